@@ -1,0 +1,24 @@
+// Key flags and per-thread mouse positions that the windows collect, read by plug-ins and by
+// the host's hot keys from any thread.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "varnel/i_input.h"
+
+class Input : public IInput {
+public:
+    void GetMousePosition(int32_t* x, int32_t* y) override;
+    bool IsKeyDown(uint32_t key) override;
+    bool WasKeyPressed(uint32_t key) override;
+
+    /// Sets or clears a key's flag (window threads).
+    void SetKey(uint32_t key, bool down);
+    /// Records the calling thread's mouse position in its window, y up from the bottom.
+    void SetMousePosition(int32_t x, int32_t y);
+
+private:
+    std::array<std::atomic<bool>, kKeyCount> keys{};
+};

@@ -1,0 +1,77 @@
+// The host: brings up settings, plug-ins and (later) windows, runs the simulation loop on the
+// main thread, and shuts everything down in order. It is the ISystem every plug-in receives.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/plugins/plugin_list.h"
+#include "host/settings/settings.h"
+#include "host/system/fps_counter.h"
+#include "host/system/input.h"
+#include "host/system/tray_icon.h"
+#include "varnel/i_system.h"
+
+class System : public ISystem, public ISystemTrayCallback {
+public:
+    /// Tray command id of "Shutdown".
+    static constexpr int32_t kShutdownCommand = 258;
+
+    System() = default;
+    System(const System&) = delete;
+    System& operator=(const System&) = delete;
+    virtual ~System() = default;
+
+    /// Settings, tray, plug-ins and the first simulation step (dt 0). False when it failed.
+    bool Initialize();
+    /// The simulation loop; returns when running is cleared.
+    void Run();
+    /// Unloads the plug-ins, stops the tray and saves Config.txt.
+    void Shutdown();
+
+    /// Loads the plug-ins of a folder with this system as their ISystem.
+    void LoadPlugins(const std::string& folder = "Plugins");
+    /// One simulation frame of every plug-in.
+    void SimulationStep(float dt) { plugins.SimulationStep(dt); }
+
+    // ISystem
+    std::shared_ptr<Font> GetFont(int32_t index) override;
+    int32_t LoadTexture(const std::string& name) override;
+    void BindTexture(uint32_t texture) override;
+    int32_t LoadSound(const std::string& name, bool flag, bool exclusive) override;
+    bool PlaySound(int32_t sound) override;
+    bool StopSound(int32_t sound) override;
+    bool GetData(int32_t id, void** out) override;
+    bool SetData(int32_t id, void* payload) override;
+    IInput* GetInput() override;
+    std::shared_ptr<Config::Class> GetSettings() override;
+    IDebug* GetDebug() override;
+
+    // ISystemTrayCallback
+    void OnTrayCommand(int32_t id) override;
+
+    bool IsRunning() const { return running; }
+    void RequestStop() { running = false; }
+    const Settings& GetHostSettings() const { return settings; }
+    Plugins::PluginList& GetPlugins() { return plugins; }
+    Input& GetHostInput() { return input; }
+
+    /// Where Config.txt is read from when the user folder has none.
+    std::string shippedConfigPath = "Config.txt";
+
+private:
+    void SleepOutFrame(double frameStart);
+
+    Plugins::PluginList plugins;
+    TrayIcon tray;
+    Input input;
+    Settings settings;
+    std::atomic<bool> running{true};
+    double lastFrameTime = 0.0;
+    FpsCounter simulationFps;
+};
+
+/// The -generateConfig run: sets navDataPathPrimary to path and saves Config.txt.
+void GenerateConfig(const std::string& path, const std::string& shippedConfigPath = "Config.txt");

@@ -19,6 +19,13 @@ struct NestingGuard {
     int* depth;
 };
 
+// Array elements, nested ones included, carry the name of their array.
+void NameValue(Value* value, const std::string& name) {
+    value->name = name;
+    if (value->GetType() == 3)
+        for (const auto& element : static_cast<ValueArray*>(value)->elements) NameValue(element.get(), name);
+}
+
 const char* const kSingleCharacters = "()[]{}.,;:?\"+-=*/><!|&%";
 
 }  // namespace
@@ -144,7 +151,7 @@ Data::ItemResult Data::ParseItem(const std::shared_ptr<Class>& current) {
         if (!Expect(Parser::kAssign)) return ItemResult::kFailed;
         auto value = ParseValue();
         if (!value) return ItemResult::kFailed;
-        value->name = valueName;
+        NameValue(value.get(), valueName);
         current->AddValue(value);
         if (!Expect(Parser::kSemicolon)) return ItemResult::kFailed;
         return ItemResult::kOk;

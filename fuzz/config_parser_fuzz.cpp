@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the configuration tokenizer and parser, then writes what parsed.
+#include <cstddef>
+#include <cstdint>
+
+#include "host/config/config_data.h"
+#include "shared/debug/debug.h"
+
+namespace {
+
+class DropLines : public IDebug {
+public:
+    void Write(const char*) override {}
+};
+
+DropLines dropLines;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetDebugSink(&dropLines);
+    SetLogEcho(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Config::Data config("fuzz.cfg");
+    config.Parse(data, size);
+    Config::Data::ClassToText(*config.root, 0);
+    Config::ClearRegistry();
+    return 0;
+}

@@ -8,4 +8,4 @@ seeds=$2
 runs=${3:-20000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$fuzzer" -seed=1 -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 "$work" "$seeds"
+"$fuzzer" -artifact_prefix="$work/" -seed=1 -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 "$work" "$seeds"

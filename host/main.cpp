@@ -6,9 +6,20 @@
 #include "host/system/system.h"
 #include "host/system/tray_icon.h"
 #include "host/system/version.h"
+#include "platform/crash_report.h"
 #include "shared/debug/debug.h"
+#include "shared/file/file.h"
+
+namespace {
+
+void OnCrash() {
+    CriticalError("Unhandled exception occurred. Application must be closed. :(");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    Platform::InstallCrashHandler(GetUserFolder(), Platform::ProgramBaseName(), OnCrash);
     TrayIcon::BlockCommandSignals();
     Log(kLogInfo, "Main", "%s v%s", kProductName, kProductVersion);
 

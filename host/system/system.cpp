@@ -1,12 +1,42 @@
 #include "host/system/system.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "host/config/config_data.h"
+#include "host/window/glx_surface.h"
+#include "host/window/window.h"
 #include "host/system/version.h"
+#include "platform/crash_report.h"
 #include "platform/program_clock.h"
 #include "shared/debug/debug.h"
+#include "shared/file/file.h"
+
+System::System() = default;
+
+System::~System() {
+    EndWindows();
+}
+
+namespace {
+
+// "<user folder>/Screens/<program>-<version>-<yyyymmdd>-<hhmmss>.png", local time.
+std::string ScreenshotPath() {
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    std::string prefix = AppendSeparator(GetUserFolder()) + "Screens/" + Platform::ProgramBaseName();
+    char path[4096 + 64];
+    snprintf(path, sizeof(path), "%s-%s-%04u%02u%02u-%02u%02u%02u.png", prefix.c_str(), kProductVersion,
+             unsigned(local.tm_year + 1900), unsigned(local.tm_mon + 1), unsigned(local.tm_mday),
+             unsigned(local.tm_hour), unsigned(local.tm_min), unsigned(local.tm_sec));
+    return path;
+}
+
+}  // namespace
 
 bool System::Initialize() {
     if (!LoadSettings(&settings, shippedConfigPath)) {
@@ -17,7 +47,42 @@ bool System::Initialize() {
     LoadPlugins();
     plugins.SimulationStep(0.0f);
     tray.RegisterCommand(kShutdownCommand, this, "Shutdown");
+    CreateWindows();
+    StartRendering();
     return true;
+}
+
+void System::CreateWindows() {
+    if (settings.windows.empty()) return;
+    // Every render thread has its own X connection.
+    GlxSurface::InitThreads();
+    for (const WindowEntry& entry : settings.windows) {
+        auto window = std::make_shared<Host::Window>(this, entry, windows.empty());
+        Host::Window* primary = windows.empty() ? nullptr : windows.front().get();
+        if (!window->StartThread(primary)) continue;
+        windows.push_back(window);
+    }
+}
+
+void System::StartRendering() {
+    if (windows.empty()) return;
+    auto waitUntil = [](const auto& done) {
+        while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    for (const auto& window : windows) waitUntil([&] { return window->Created(); });
+    for (const auto& window : windows) window->Release(Host::Window::Phase::kInitialize);
+    Host::Window* primary = windows.front().get();
+    if (primary->IsPrimary()) waitUntil([&] { return primary->GraphicsReady(); });
+    for (const auto& window : windows) {
+        Log(kLogInfo, "Window", "Starting rendering for window");
+        window->Release(Host::Window::Phase::kRender);
+    }
+}
+
+void System::EndWindows() {
+    // Each render thread ends before the next is told to; X connections close only afterwards.
+    for (const auto& window : windows) window->End();
+    windows.clear();
 }
 
 void System::LoadPlugins(const std::string& folder) {
@@ -28,11 +93,57 @@ void System::Run() {
     while (running) {
         double frameStart = Platform::Now();
         simulationFps.Tick(frameStart);
+        simulationFpsValue = simulationFps.fps;
         double now = Platform::Now();
         float dt = static_cast<float>(now - lastFrameTime);
         lastFrameTime = now;
+        HandleHotKeys();
         plugins.SimulationStep(dt);
         SleepOutFrame(frameStart);
+    }
+    EndWindows();
+}
+
+void System::HandleHotKeys() {
+    if (input.WasKeyPressed(kKeyPrintScreen)) {
+        for (const auto& window : windows) {
+            if (window->Foreground()) {
+                window->RequestScreenshot(ScreenshotPath());
+                break;
+            }
+        }
+    }
+    if (input.WasKeyPressed(kKeyF1)) StepDisplayConfiguration();
+}
+
+void System::StepDisplayConfiguration() {
+    if (windows.empty()) return;
+    configuring = true;
+    if (configWindow >= windows.size()) configWindow = 0;
+    Host::Window& window = *windows[configWindow];
+    if (configDisplay >= window.Displays().size()) {
+        window.Configure(window.Displays().size());
+        if (configWindow < settings.windows.size()) {
+            std::vector<DisplayEntry>& entries = settings.windows[configWindow].displays;
+            for (size_t j = 0; j < entries.size() && j < window.Displays().size(); ++j) {
+                Host::Display::Rect rect = window.Displays()[j]->Get();
+                entries[j].x = TruncateToInt32(rect.x);
+                entries[j].y = TruncateToInt32(rect.y);
+                entries[j].width = TruncateToInt32(rect.width);
+                entries[j].height = TruncateToInt32(rect.height);
+            }
+        }
+        if (!StoreLayout(settings)) Log(kLogError, "System", "Failed to save settings config file.");
+        ++configWindow;
+        configDisplay = 0;
+        if (configWindow >= windows.size()) {
+            configWindow = 0;
+            configuring = false;
+        }
+    }
+    if (configuring) {
+        windows[configWindow]->Configure(configDisplay);
+        ++configDisplay;
     }
 }
 
@@ -44,6 +155,7 @@ void System::SleepOutFrame(double frameStart) {
 }
 
 void System::Shutdown() {
+    EndWindows();
     plugins.Unload();
     tray.Stop();
     if (!SaveSettings()) Log(kLogError, "System", "Failed to save settings config file.");
@@ -51,6 +163,17 @@ void System::Shutdown() {
 
 void System::OnTrayCommand(int32_t id) {
     if (id == kShutdownCommand) running = false;
+}
+
+void System::InitializeGraphics(bool noMultisample) {
+    (void)noMultisample;
+}
+
+void System::WriteScreenshot(const std::string& path, int width, int height, int multisampleCount) {
+    (void)width;
+    (void)height;
+    (void)multisampleCount;
+    Log(kLogError, "Screenshot", "Failed to create screenshot '%s'.", path.c_str());
 }
 
 std::shared_ptr<Font> System::GetFont(int32_t) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/plugins/plugin_list.h"
 #include "host/settings/settings.h"
@@ -14,15 +15,19 @@
 #include "host/system/tray_icon.h"
 #include "varnel/i_system.h"
 
+namespace Host {
+class Window;
+}
+
 class System : public ISystem, public ISystemTrayCallback {
 public:
     /// Tray command id of "Shutdown".
     static constexpr int32_t kShutdownCommand = 258;
 
-    System() = default;
+    System();
     System(const System&) = delete;
     System& operator=(const System&) = delete;
-    virtual ~System() = default;
+    virtual ~System();
 
     /// Settings, tray, plug-ins and the first simulation step (dt 0). False when it failed.
     bool Initialize();
@@ -52,6 +57,16 @@ public:
     // ISystemTrayCallback
     void OnTrayCommand(int32_t id) override;
 
+    /// Primary render thread, context current: makes the fonts.
+    void InitializeGraphics(bool noMultisample);
+    /// Render thread after a drawn frame: writes the back buffer as a PNG.
+    void WriteScreenshot(const std::string& path, int width, int height, int multisampleCount);
+    /// Simulation frames per second, for the frame-rate overlay.
+    float SimulationFps() const { return simulationFpsValue; }
+    /// Print Screen and F1, once per simulation frame.
+    void HandleHotKeys();
+    std::vector<std::shared_ptr<Host::Window>>& Windows() { return windows; }
+
     bool IsRunning() const { return running; }
     void RequestStop() { running = false; }
     const Settings& GetHostSettings() const { return settings; }
@@ -63,6 +78,10 @@ public:
 
 private:
     void SleepOutFrame(double frameStart);
+    void CreateWindows();
+    void StartRendering();
+    void EndWindows();
+    void StepDisplayConfiguration();
 
     Plugins::PluginList plugins;
     TrayIcon tray;
@@ -71,6 +90,11 @@ private:
     std::atomic<bool> running{true};
     double lastFrameTime = 0.0;
     FpsCounter simulationFps;
+    std::atomic<float> simulationFpsValue{0.0f};
+    std::vector<std::shared_ptr<Host::Window>> windows;
+    bool configuring = false;
+    size_t configWindow = 0;
+    size_t configDisplay = 0;
 };
 
 /// The -generateConfig run: sets navDataPathPrimary to path and saves Config.txt.

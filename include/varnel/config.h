@@ -54,8 +54,9 @@ public:
 class Class {
 public:
     std::string name;
-    /// The class values are inherited from, or empty.
-    std::shared_ptr<Class> parent;
+    /// The class values are inherited from, or empty. Weak: the parent may enclose this class,
+    /// and the registry keeps every parsed class alive anyway.
+    std::weak_ptr<Class> parent;
     /// The class this one is written inside, or empty. Weak: outer owns this class.
     std::weak_ptr<Class> outer;
     std::vector<std::shared_ptr<Class>> classes;

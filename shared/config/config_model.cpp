@@ -55,7 +55,9 @@ std::shared_ptr<Class> Class::FindClass(const std::string& className) const {
 
 std::shared_ptr<Value> Class::FindValue(const std::string& valueName) const {
     // Parent chains are acyclic: a parent must exist before its child is declared.
-    for (const Class* cls = this; cls; cls = cls->parent.get())
+    for (const auto& value : values)
+        if (value->name == valueName) return value;
+    for (auto cls = parent.lock(); cls; cls = cls->parent.lock())
         for (const auto& value : cls->values)
             if (value->name == valueName) return value;
     return nullptr;

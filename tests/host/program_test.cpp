@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "shared/file/file.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -153,4 +154,28 @@ TEST_F(Program, MissingConfigFailsStartUp) {
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[messages.size() - 2], "error: Failed to load settings config file.");
     EXPECT_EQ(messages.back(), "error: Failed to initialize.");
+}
+
+TEST_F(Program, CrashWritesAReportAndEndsThroughTheCriticalErrorPath) {
+    TestSupport::CopyFile(TEST_PLUGIN_4, work / "Plugins/b.so");
+    Start({});
+    EXPECT_EQ(Wait(), 1);
+    std::vector<std::string> messages = LogMessages();
+    ASSERT_GE(messages.size(), 2u);
+    const std::vector<std::string> last(messages.end() - 2, messages.end());
+    const std::vector<std::string> expected = {
+        "info: Critical error - Unhandled exception occurred. Application must be closed. :(",
+        "error: Application terminated",
+    };
+    EXPECT_EQ(last, expected);
+    std::vector<std::string> files;
+    ListFiles(home / "Documents/Varnel", &files, false);
+    std::string report;
+    for (const auto& file : files)
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".dmp") == 0) report = file;
+    ASSERT_FALSE(report.empty()) << "a crash report in the user folder";
+    EXPECT_NE(report.find("/Varnel-"), std::string::npos) << report;
+    std::string text = TestSupport::ReadTextFile(report);
+    EXPECT_EQ(text.rfind("Signal 11 (Segmentation fault)", 0), 0u) << text;
+    EXPECT_NE(text.find("Backtrace:"), std::string::npos);
 }

@@ -1,9 +1,11 @@
 // A plug-in for the host's tests, built in several variants (TEST_PLUGIN_VARIANT):
 //   1 provides blocks 2 and 5, accepts writes 21 and 30;
 //   2 provides blocks 5 and 7 (taking 5 over), accepts write 21 too;
-//   3 exports only OnLoad and SetData (accepts nothing).
+//   3 exports only OnLoad and SetData (accepts nothing);
+//   4 dies of a segmentation fault in its third simulation step.
 // It reports what happens to it through the host's log.
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <cstdint>
 
@@ -84,6 +86,9 @@ VARNEL_PLUGIN_EXPORT void OnUnload() {
 
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float dt) {
     ++steps;
+#if TEST_PLUGIN_VARIANT == 4
+    if (steps == 3) raise(SIGSEGV);
+#endif
     if (steps <= 2) Log(kLogInfo, "Test", "variant %d step %d dt %s", TEST_PLUGIN_VARIANT, steps,
                         dt == 0.0f ? "zero" : "positive");
 }

@@ -1,0 +1,316 @@
+#include "host/window/window.h"
+
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "host/system/system.h"
+#include "host/system/version.h"
+#include "host/window/glx_surface.h"
+#include "host/window/overlay_text.h"
+#include "platform/program_clock.h"
+#include "shared/debug/debug.h"
+
+namespace Host {
+
+namespace {
+
+// Frame pacing without swap control: one frame per vertical blank of a 60 Hz screen.
+constexpr double kAssumedRefreshHz = 60.0;
+
+}  // namespace
+
+Window::Window(System* system, const WindowEntry& windowEntry, bool isPrimary)
+    : owner(system), entry(windowEntry), primary(isPrimary) {
+    for (const DisplayEntry& displayEntry : entry.displays) {
+        auto display = std::make_shared<Display>();
+        display->type = displayEntry.type;
+        display->Set({static_cast<float>(displayEntry.x), static_cast<float>(displayEntry.y),
+                      static_cast<float>(displayEntry.width), static_cast<float>(displayEntry.height)});
+        displays.push_back(display);
+    }
+    if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds[0] = wakeFds[1] = -1;
+}
+
+Window::~Window() {
+    End();
+    surface.reset();
+    for (int fd : wakeFds)
+        if (fd >= 0) close(fd);
+}
+
+GLXContext Window::Context() const {
+    return surface ? surface->Context() : nullptr;
+}
+
+bool Window::StartThread(Window* primaryWindow) {
+    try {
+        thread = std::thread(&Window::ThreadMain, this, primaryWindow);
+    } catch (const std::system_error&) {
+        Log(kLogError, "Window", "Failed to start render thread");
+        return false;
+    }
+    return true;
+}
+
+void Window::Release(Phase phase) {
+    std::lock_guard<std::mutex> guard(phaseLock);
+    released = phase;
+    phaseChanged.notify_all();
+}
+
+void Window::End() {
+    {
+        std::lock_guard<std::mutex> guard(phaseLock);
+        ending = true;
+        phaseChanged.notify_all();
+    }
+    if (wakeFds[1] >= 0) {
+        char byte = 1;
+        ssize_t ignored = write(wakeFds[1], &byte, 1);
+        (void)ignored;
+    }
+    Join();
+}
+
+void Window::Join() {
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
+}
+
+bool Window::WaitFor(Phase phase) {
+    std::unique_lock<std::mutex> guard(phaseLock);
+    phaseChanged.wait(guard, [&] { return released >= phase || ending; });
+    return !ending;
+}
+
+void Window::Configure(size_t index) {
+    std::lock_guard<std::mutex> guard(sharedLock);
+    if (index < displays.size())
+        configurator = std::make_shared<DisplayConfigurator>(displays[index]);
+    else
+        configurator.reset();
+}
+
+void Window::RequestScreenshot(const std::string& path) {
+    std::lock_guard<std::mutex> guard(sharedLock);
+    screenshotPath = path;
+}
+
+void Window::ThreadMain(Window* primaryWindow) {
+    Log(kLogInfo, "Threads", "Starting render thread");
+    surface = std::make_unique<GlxSurface>();
+    GlxSurfaceRequest request;
+    request.x = entry.x;
+    request.y = entry.y;
+    request.width = entry.width;
+    request.height = entry.height;
+    request.fullscreen = entry.fullscreen;
+    if (primaryWindow && primaryWindow != this) {
+        // Sharing is fixed when a context is made: wait for the primary window's.
+        while (!primaryWindow->Created() && !ending) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        request.shareWith = primaryWindow->Context();
+        request.multisampleCount = primaryWindow->MultisampleCount();
+    } else {
+        request.multisampleCount = 0;  // probe
+    }
+    bool usable = surface->Create(request);
+    if (usable) {
+        multisampleCount = surface->MultisampleCount();
+        Log(kLogInfo, "Window", "Window created");
+        Log(kLogInfo, "Window", "Device: %s - %s - %s", reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        surface->MakeCurrent(false);
+    } else {
+        Log(kLogError, "Window", "ERROR while creating window");
+        creationFailed = true;
+    }
+    created = true;
+
+    if (WaitFor(Phase::kInitialize)) {
+        if (usable) surface->MakeCurrent(true);
+        if (primary) {
+            if (usable) InitializeOpenGL();
+            graphicsReady = true;  // also on failure, so start-up never waits for it forever
+        }
+        if (WaitFor(Phase::kRender)) {
+            if (usable) {
+                surface->Show(std::string("Orvanta ") + kProductName + " 1.0");
+                vsyncPaced = owner->GetHostSettings().vSync > 0 && surface->SetSwapInterval(owner->GetHostSettings().vSync);
+                SetUpSmoothing();
+            }
+            lastDrawTime = Platform::Now();
+            while (PumpMessages()) {
+                if (!usable || minimised)
+                    WaitForMessage();
+                else
+                    DrawFrame();
+            }
+        }
+    }
+    owner->RequestStop();
+    if (surface) surface->Destroy();
+    Log(kLogInfo, "Threads", "Finishing render thread");
+}
+
+void Window::InitializeOpenGL() {
+    Log(kLogInfo, "Window", "---OpenGL initialization--------------");
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    owner->InitializeGraphics(multisampleCount == 0);
+    if (!surface->HasSwapControl())
+        Log(kLogWarning, "OpenGL", "GLX_EXT_swap_control is not supported.");
+    Log(kLogInfo, "Window", "---OpenGL initialized-----------------");
+}
+
+void Window::SetUpSmoothing() {
+    if (multisampleCount == 0) {
+        glEnable(GL_POINT_SMOOTH);
+        glEnable(GL_LINE_SMOOTH);
+        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+        glShadeModel(GL_SMOOTH);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+    } else {
+        glEnable(GL_MULTISAMPLE);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    Log(kLogInfo, "OpenGL", "AA ENABLED");
+}
+
+bool Window::PumpMessages() {
+    if (wakeFds[0] >= 0) {
+        char drain[16];
+        while (read(wakeFds[0], drain, sizeof(drain)) > 0) {
+        }
+    }
+    if (ending) return false;
+    if (!surface || !surface->XDisplay()) return true;
+    while (surface->Pending() > 0) {
+        WindowEvent event = surface->NextEvent();
+        // Closing any window ends the program.
+        if (event.type == WindowEvent::kClose) return false;
+        HandleEvent(event);
+    }
+    return !ending;
+}
+
+void Window::WaitForMessage() {
+    struct pollfd fds[2];
+    int count = 0;
+    if (wakeFds[0] >= 0) fds[count++] = {wakeFds[0], POLLIN, 0};
+    int xfd = surface ? surface->ConnectionFd() : -1;
+    if (xfd >= 0) fds[count++] = {xfd, POLLIN, 0};
+    if (count > 0) poll(fds, static_cast<nfds_t>(count), -1);
+}
+
+void Window::HandleEvent(const WindowEvent& event) {
+    Input& input = owner->GetHostInput();
+    switch (event.type) {
+        case WindowEvent::kButtonDown:
+        case WindowEvent::kButtonUp:
+            input.SetMousePosition(event.x, surface->ClientHeight() - event.y);
+            if (event.key < kKeyCount) input.SetKey(event.key, event.type == WindowEvent::kButtonDown);
+            break;
+        case WindowEvent::kKeyDown: {
+            foreground = true;
+            // A held key repeats its press; it counts once.
+            if (std::find(heldKeys.begin(), heldKeys.end(), event.symbol) != heldKeys.end()) break;
+            heldKeys.push_back(event.symbol);
+            if (event.key != kKeyPrintScreen) input.SetKey(event.key, true);
+            break;
+        }
+        case WindowEvent::kKeyUp: {
+            foreground = true;
+            auto held = std::find(heldKeys.begin(), heldKeys.end(), event.symbol);
+            if (held != heldKeys.end()) heldKeys.erase(held);
+            // Print Screen counts on release, as on desktops that report no press for it.
+            input.SetKey(event.key, event.key == kKeyPrintScreen);
+            break;
+        }
+        case WindowEvent::kMotion:
+            input.SetMousePosition(event.x, surface->ClientHeight() - event.y);
+            break;
+        case WindowEvent::kResize:
+            surface->SetClientSize(event.x, event.y);
+            break;
+        case WindowEvent::kMinimised:
+            minimised = true;
+            break;
+        case WindowEvent::kRestored:
+            minimised = false;
+            break;
+        case WindowEvent::kFocusIn:
+            foreground = true;
+            break;
+        case WindowEvent::kFocusOut:
+            foreground = false;
+            heldKeys.clear();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::DrawFrame() {
+    double now = Platform::Now();
+    float dt = static_cast<float>(now - lastDrawTime);
+    lastDrawTime = now;
+    fps.Tick(now);
+
+    std::shared_ptr<DisplayConfigurator> activeConfigurator;
+    std::string screenshot;
+    {
+        std::lock_guard<std::mutex> guard(sharedLock);
+        activeConfigurator = configurator;
+        screenshot.swap(screenshotPath);
+    }
+    if (activeConfigurator) activeConfigurator->Update(&owner->GetHostInput(), dt);
+
+    int width = surface->ClientWidth(), height = surface->ClientHeight();
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPushMatrix();
+    for (const auto& display : displays) {
+        Display::Rect rect = display->Get();
+        DisplayInfo info{display->type, static_cast<int32_t>(rect.x), static_cast<int32_t>(rect.y),
+                         static_cast<int32_t>(rect.width), static_cast<int32_t>(rect.height)};
+        owner->GetPlugins().Draw(&info);
+        if (activeConfigurator && activeConfigurator->Target() == display) activeConfigurator->Draw(width, height);
+    }
+    if (owner->GetHostSettings().showFPS) DrawFpsOverlay();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    if (!screenshot.empty()) owner->WriteScreenshot(screenshot, width, height, multisampleCount);
+    surface->SwapBuffers();
+    ++framesDrawn;
+    PaceFrame();
+}
+
+void Window::DrawFpsOverlay() {
+    char text[32];
+    snprintf(text, sizeof(text), "%.2f", fps.fps);
+    DrawOverlayText(250, 100, 6, 1, 30.0f, 10.0f, 280.0f, text);
+    snprintf(text, sizeof(text), "%.2f", owner->SimulationFps());
+    DrawOverlayText(250, 100, 6, 1, 30.0f, 200.0f, 280.0f, text);
+}
+
+void Window::PaceFrame() {
+    int interval = owner->GetHostSettings().vSync;
+    if (vsyncPaced || interval <= 0) return;
+    double period = interval / kAssumedRefreshHz;
+    double now = Platform::Now();
+    // A frame that fell behind starts a new schedule instead of racing to catch up.
+    if (nextFrameTime == 0.0 || nextFrameTime < now - period) nextFrameTime = now;
+    nextFrameTime += period;
+    if (nextFrameTime > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameTime - now));
+}
+
+}  // namespace Host

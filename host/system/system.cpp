@@ -44,7 +44,7 @@ bool System::Initialize() {
         return false;
     }
     tray.Start(kProductName);
-    LoadPlugins();
+    LoadPlugins(pluginFolder);
     plugins.SimulationStep(0.0f);
     tray.RegisterCommand(kShutdownCommand, this, "Shutdown");
     CreateWindows();

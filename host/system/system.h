@@ -75,6 +75,8 @@ public:
 
     /// Where Config.txt is read from when the user folder has none.
     std::string shippedConfigPath = "Config.txt";
+    /// The folder the plug-ins are loaded from.
+    std::string pluginFolder = "Plugins";
 
 private:
     void SleepOutFrame(double frameStart);

@@ -8,18 +8,13 @@
 
 #include "host/config/config_data.h"
 #include "host/system/system.h"
+#include "tests/host/plugins/test_block.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
 using TestSupport::LogCapture;
 
 namespace {
-
-struct TestBlock {
-    int32_t variant;
-    int32_t lastWrite;
-    int32_t writes;
-};
 
 class PluginFolder : public ::testing::Test {
 protected:

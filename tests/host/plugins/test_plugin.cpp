@@ -7,9 +7,13 @@
 #include <dlfcn.h>
 #include <signal.h>
 
+#include <GL/gl.h>
+
+#include <atomic>
 #include <cstdint>
 
 #include "shared/debug/debug.h"
+#include "tests/host/plugins/test_block.h"
 #include "varnel/i_system.h"
 #include "varnel/plugin_api.h"
 
@@ -19,15 +23,8 @@
 
 namespace {
 
-/// The block every provided ID answers with; writes land in lastWrite.
-struct TestBlock {
-    int32_t variant = TEST_PLUGIN_VARIANT;
-    int32_t lastWrite = 0;
-    int32_t writes = 0;
-};
-
 ISystem* host = nullptr;
-TestBlock block;
+TestBlock block(TEST_PLUGIN_VARIANT);
 [[maybe_unused]] int steps = 0;
 
 [[maybe_unused]] bool Provides(int32_t id) {
@@ -93,7 +90,22 @@ VARNEL_PLUGIN_EXPORT void OnSimulationStep(float dt) {
                         dt == 0.0f ? "zero" : "positive");
 }
 
-VARNEL_PLUGIN_EXPORT void OnDraw(DisplayInfo*) {}
+// Fills the display with a colour of its type: red for 1, green for 2, blue for 3, white else.
+VARNEL_PLUGIN_EXPORT void OnDraw(DisplayInfo* info) {
+    if (info->type >= 0 && info->type < 16) ++block.draws[info->type];
+    int32_t x = 0, y = 0;
+    host->GetInput()->GetMousePosition(&x, &y);
+    block.mouseX = x;
+    block.mouseY = y;
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(info->x, info->y, info->width, info->height);
+    glScissor(info->x, info->y, info->width, info->height);
+    glClearColor(info->type == 1 || info->type > 3 ? 1.0f : 0.0f, info->type == 2 || info->type > 3 ? 1.0f : 0.0f,
+                 info->type == 3 || info->type > 3 ? 1.0f : 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+}
 
 VARNEL_PLUGIN_EXPORT bool GetData(int32_t id, void** out) {
     if (!Provides(id)) return false;

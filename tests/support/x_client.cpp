@@ -1,0 +1,83 @@
+#include "tests/support/x_client.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace TestSupport {
+
+XClient::XClient(const std::string& displayName) {
+    for (int attempt = 0; attempt < 5 && !display; ++attempt) display = XOpenDisplay(displayName.c_str());
+}
+
+XClient::~XClient() {
+    if (display) XCloseDisplay(display);
+}
+
+unsigned long XClient::FindWindow(const std::string& title, int x) {
+    ::Window root = DefaultRootWindow(display), parent, *children = nullptr;
+    unsigned int count = 0;
+    ::Window found = 0;
+    XQueryTree(display, root, &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.x == x && attributes.map_state == IsViewable &&
+            XFetchName(display, children[i], &name) && name && title == name)
+            found = children[i];
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+uint32_t XClient::PixelAt(unsigned long window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xdeadbeef;
+    uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return pixel;
+}
+
+void XClient::WarpPointer(unsigned long window, int x, int y) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XFlush(display);
+}
+
+void XClient::Unmap(unsigned long window) {
+    XUnmapWindow(display, window);
+    XFlush(display);
+}
+
+void XClient::Map(unsigned long window) {
+    XMapWindow(display, window);
+    XFlush(display);
+}
+
+void XClient::SendClose(unsigned long window) {
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+}
+
+void XClient::Focus(unsigned long window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+bool XClient::TapKey(const std::string& keySymbolName) {
+    KeySym symbol = XStringToKeysym(keySymbolName.c_str());
+    KeyCode code = XKeysymToKeycode(display, symbol);
+    if (!code) return false;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    return true;
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,38 @@
+// A test's own connection to an X server, to look at and poke the program's windows the way a
+// user or window manager would: find, read pixels, move the pointer, minimise, close, type keys.
+// It hides the X headers, whose Font and Window names clash with the program's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct _XDisplay;
+
+namespace TestSupport {
+
+class XClient {
+public:
+    explicit XClient(const std::string& displayName);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool Ok() const { return display != nullptr; }
+    /// The shown top-level window with this title whose left edge is at x, or 0.
+    unsigned long FindWindow(const std::string& title, int x);
+    /// 0xRRGGBB of a window pixel (y from the top), or 0xdeadbeef.
+    uint32_t PixelAt(unsigned long window, int x, int y);
+    void WarpPointer(unsigned long window, int x, int y);
+    void Unmap(unsigned long window);
+    void Map(unsigned long window);
+    /// Asks the window to close, as a window manager's close button does.
+    void SendClose(unsigned long window);
+    void Focus(unsigned long window);
+    /// Presses and releases a key by its X key symbol name ("F1", "Print") through XTest.
+    bool TapKey(const std::string& keySymbolName);
+
+private:
+    ::_XDisplay* display = nullptr;
+};
+
+}  // namespace TestSupport

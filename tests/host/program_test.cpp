@@ -103,11 +103,13 @@ protected:
 }  // namespace
 
 TEST_F(Program, RunsUntilSigtermThenShutsDownInOrderAndSaves) {
+    TestSupport::CopyFile(TEST_PLUGIN_2, work / "Plugins/b.so");
     Start({});
-    ASSERT_TRUE(WaitForLog("info: variant 1 step 2 dt positive"));
+    ASSERT_TRUE(WaitForLog("info: variant 2 step 2 dt positive"));
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(), 0);
 
+    // The lines of the host and of both plug-ins, in one file, in call order.
     const std::vector<std::string> expected = {
         "info: " + std::string(110, '='),
         "info: Varnel v1.0.0",
@@ -116,16 +118,24 @@ TEST_F(Program, RunsUntilSigtermThenShutsDownInOrderAndSaves) {
         "info: Module 'Plugins/a.so' activated",
         "info: variant 1 loaded",
         "info: Reading plugin capabilities.",
+        "info: Loading plugin - Plugins/b.so",
+        "info: Plugin loaded. Executing OnLoad event.",
+        "info: Module 'Plugins/b.so' activated",
+        "info: variant 2 loaded",
+        "info: Reading plugin capabilities.",
+        "error: Two plugins with same capability. - 'Plugins/b.so' - 'Plugins/a.so'",
         "info: variant 1 step 1 dt zero",
+        "info: variant 2 step 1 dt zero",
         "info: variant 1 step 2 dt positive",
+        "info: variant 2 step 2 dt positive",
         "info: Signal 15 received: Shutdown",
         "info: variant 1 unloading, block 2 gone",
         "info: Plugin unloaded - Plugins/a.so",
+        "info: variant 2 unloading, block 2 gone",
+        "info: Plugin unloaded - Plugins/b.so",
         "info: Finished",
     };
-    std::vector<std::string> messages = LogMessages();
-    // The missing-export lines come from the partial variants only; none here.
-    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(LogMessages(), expected);
     std::string saved = TestSupport::ReadTextFile(home / "Documents/Varnel/Config.txt");
     EXPECT_NE(saved.find("  limitFPS = 200.000000;\r\n"), std::string::npos) << saved;
 }

@@ -11,15 +11,21 @@ void Input::GetMousePosition(int32_t* x, int32_t* y) {
 }
 
 bool Input::IsKeyDown(uint32_t key) {
-    return key < kKeyCount && keys[key].load();
+    return key < kKeyCount && held[key].load();
 }
 
 bool Input::WasKeyPressed(uint32_t key) {
-    return key < kKeyCount && keys[key].exchange(false);
+    return key < kKeyCount && pressed[key].exchange(false);
 }
 
 void Input::SetKey(uint32_t key, bool down) {
-    if (key < kKeyCount) keys[key].store(down);
+    if (key >= kKeyCount) return;
+    held[key] = down;
+    if (down) pressed[key] = true;
+}
+
+void Input::LatchPress(uint32_t key) {
+    if (key < kKeyCount) pressed[key] = true;
 }
 
 void Input::SetMousePosition(int32_t x, int32_t y) {

@@ -14,11 +14,15 @@ public:
     bool IsKeyDown(uint32_t key) override;
     bool WasKeyPressed(uint32_t key) override;
 
-    /// Sets or clears a key's flag (window threads).
+    /// A key went down or up (window threads). Going down also latches a press, so a tap
+    /// shorter than a simulation frame is not lost.
     void SetKey(uint32_t key, bool down);
+    /// Latches a press without holding the key (Print Screen reports its release only).
+    void LatchPress(uint32_t key);
     /// Records the calling thread's mouse position in its window, y up from the bottom.
     void SetMousePosition(int32_t x, int32_t y);
 
 private:
-    std::array<std::atomic<bool>, kKeyCount> keys{};
+    std::array<std::atomic<bool>, kKeyCount> held{};
+    std::array<std::atomic<bool>, kKeyCount> pressed{};
 };

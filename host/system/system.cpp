@@ -1,16 +1,13 @@
 #include "host/system/system.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 #include "host/config/config_data.h"
+#include "host/resources/screenshot.h"
 #include "host/window/glx_surface.h"
 #include "host/window/window.h"
 #include "host/system/version.h"
-#include "platform/crash_report.h"
 #include "platform/program_clock.h"
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
@@ -21,28 +18,13 @@ System::~System() {
     EndWindows();
 }
 
-namespace {
-
-// "<user folder>/Screens/<program>-<version>-<yyyymmdd>-<hhmmss>.png", local time.
-std::string ScreenshotPath() {
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    std::string prefix = AppendSeparator(GetUserFolder()) + "Screens/" + Platform::ProgramBaseName();
-    char path[4096 + 64];
-    snprintf(path, sizeof(path), "%s-%s-%04u%02u%02u-%02u%02u%02u.png", prefix.c_str(), kProductVersion,
-             unsigned(local.tm_year + 1900), unsigned(local.tm_mon + 1), unsigned(local.tm_mday),
-             unsigned(local.tm_hour), unsigned(local.tm_min), unsigned(local.tm_sec));
-    return path;
-}
-
-}  // namespace
-
 bool System::Initialize() {
     if (!LoadSettings(&settings, shippedConfigPath)) {
         Log(kLogError, "System", "Failed to load settings config file.");
         return false;
     }
+    // Without a sound card the cockpit runs silent instead of not at all.
+    if (settings.sound) soundStarted = sounds.Start();
     tray.Start(kProductName);
     LoadPlugins(pluginFolder);
     plugins.SimulationStep(0.0f);
@@ -108,7 +90,8 @@ void System::HandleHotKeys() {
     if (input.WasKeyPressed(kKeyPrintScreen)) {
         for (const auto& window : windows) {
             if (window->Foreground()) {
-                window->RequestScreenshot(ScreenshotPath());
+                std::string path = Resources::ScreenshotPathNow();
+                if (!path.empty()) window->RequestScreenshot(path);
                 break;
             }
         }
@@ -158,6 +141,7 @@ void System::Shutdown() {
     EndWindows();
     plugins.Unload();
     tray.Stop();
+    if (soundStarted) sounds.Release();
     if (!SaveSettings()) Log(kLogError, "System", "Failed to save settings config file.");
 }
 
@@ -166,36 +150,39 @@ void System::OnTrayCommand(int32_t id) {
 }
 
 void System::InitializeGraphics(bool noMultisample) {
-    (void)noMultisample;
+    fonts.Build(!noMultisample);
 }
 
-void System::WriteScreenshot(const std::string& path, int width, int height, int multisampleCount) {
-    (void)width;
-    (void)height;
-    (void)multisampleCount;
-    Log(kLogError, "Screenshot", "Failed to create screenshot '%s'.", path.c_str());
+void System::ReleaseGraphics() {
+    fonts.Release();
 }
 
-std::shared_ptr<Font> System::GetFont(int32_t) {
-    return nullptr;
+void System::WriteScreenshot(const std::string& path, int width, int height) {
+    Resources::WriteScreenshot(path, 0, 0, width, height);
 }
 
-int32_t System::LoadTexture(const std::string&) {
-    return -1;
+std::shared_ptr<Font> System::GetFont(int32_t index) {
+    return fonts.Get(index);
 }
 
-void System::BindTexture(uint32_t) {}
-
-int32_t System::LoadSound(const std::string&, bool, bool) {
-    return -1;
+int32_t System::LoadTexture(const std::string& name) {
+    return textures.LoadTexture(name);
 }
 
-bool System::PlaySound(int32_t) {
-    return false;
+void System::BindTexture(uint32_t texture) {
+    Resources::BindTexture(texture);
 }
 
-bool System::StopSound(int32_t) {
-    return false;
+int32_t System::LoadSound(const std::string& name, bool flag, bool exclusive) {
+    return soundStarted ? sounds.LoadSound(name, flag, exclusive) : -1;
+}
+
+bool System::PlaySound(int32_t sound) {
+    return sound >= 0 && soundStarted && sounds.PlaySound(sound);
+}
+
+bool System::StopSound(int32_t sound) {
+    return sound >= 0 && soundStarted && sounds.StopSound(sound);
 }
 
 bool System::GetData(int32_t id, void** out) {

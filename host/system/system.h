@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "host/plugins/plugin_list.h"
+#include "host/resources/font_set.h"
+#include "host/resources/sound_engine.h"
+#include "host/resources/texture_store.h"
 #include "host/settings/settings.h"
 #include "host/system/fps_counter.h"
 #include "host/system/input.h"
@@ -60,7 +63,9 @@ public:
     /// Primary render thread, context current: makes the fonts.
     void InitializeGraphics(bool noMultisample);
     /// Render thread after a drawn frame: writes the back buffer as a PNG.
-    void WriteScreenshot(const std::string& path, int width, int height, int multisampleCount);
+    void WriteScreenshot(const std::string& path, int width, int height);
+    /// Render thread leaving: deletes the fonts' lists while a context of the share group is current.
+    void ReleaseGraphics();
     /// Simulation frames per second, for the frame-rate overlay.
     float SimulationFps() const { return simulationFpsValue; }
     /// Print Screen and F1, once per simulation frame.
@@ -85,6 +90,11 @@ private:
     void EndWindows();
     void StepDisplayConfiguration();
 
+    // Declared before the plug-ins: a plug-in may hold fonts until it is unloaded.
+    Resources::FontSet fonts;
+    Resources::TextureStore textures;
+    Resources::SoundEngine sounds;
+    bool soundStarted = false;
     Plugins::PluginList plugins;
     TrayIcon tray;
     Input input;

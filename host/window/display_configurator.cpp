@@ -12,7 +12,8 @@ namespace Host {
 
 namespace {
 std::atomic<int> sharedMode{DisplayConfigurator::kPosition};
-}
+constexpr float kOverlayTextPixels = 9.0f;
+}  // namespace
 
 DisplayConfigurator::Mode DisplayConfigurator::CurrentMode() {
     return static_cast<Mode>(sharedMode.load());
@@ -53,9 +54,7 @@ void DisplayConfigurator::Update(IInput* input, float dt) {
     }
 }
 
-void DisplayConfigurator::Draw(int windowWidth, int windowHeight) const {
-    (void)windowWidth;
-    (void)windowHeight;
+void DisplayConfigurator::Draw(const std::shared_ptr<Font>& font) const {
     Display::Rect rect = target->Get();
     int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
     int width = static_cast<int>(rect.width), height = static_cast<int>(rect.height);
@@ -83,7 +82,7 @@ void DisplayConfigurator::Draw(int windowWidth, int windowHeight) const {
     char text[128];
     snprintf(text, sizeof(text), "Display configuration in progress (mode - %s) (display - %d)",
              CurrentMode() == kPosition ? "position" : "scale", target->type);
-    DrawOverlayText(500, 200, 4, 0, 10.0f, 10.0f, 250.0f, text);
+    DrawOverlayText(font, 500, 200, 4, 10.0f, 10.0f, kOverlayTextPixels, text);
 }
 
 }  // namespace Host

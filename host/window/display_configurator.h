@@ -5,6 +5,8 @@
 #include <atomic>
 #include <memory>
 
+#include "varnel/font.h"
+
 class IInput;
 
 namespace Host {
@@ -23,8 +25,8 @@ public:
 
     /// One drawn frame: reads F2 and the arrows, moves or scales the target, pulses the highlight.
     void Update(IInput* input, float dt);
-    /// The red overlay and the mode text over the target (window pixel size given).
-    void Draw(int windowWidth, int windowHeight) const;
+    /// The red overlay over the target and the mode text at the window's bottom left.
+    void Draw(const std::shared_ptr<Font>& font) const;
 
     const std::shared_ptr<Display>& Target() const { return target; }
     float HighlightAlpha() const { return highlightAlpha; }

@@ -22,6 +22,7 @@ namespace {
 
 // Frame pacing without swap control: one frame per vertical blank of a 60 Hz screen.
 constexpr double kAssumedRefreshHz = 60.0;
+constexpr float kFpsTextPixels = 16.0f;
 
 }  // namespace
 
@@ -154,6 +155,7 @@ void Window::ThreadMain(Window* primaryWindow) {
         }
     }
     owner->RequestStop();
+    if (usable && primary) owner->ReleaseGraphics();
     if (surface) surface->Destroy();
     Log(kLogInfo, "Threads", "Finishing render thread");
 }
@@ -230,7 +232,10 @@ void Window::HandleEvent(const WindowEvent& event) {
             auto held = std::find(heldKeys.begin(), heldKeys.end(), event.symbol);
             if (held != heldKeys.end()) heldKeys.erase(held);
             // Print Screen counts on release, as on desktops that report no press for it.
-            input.SetKey(event.key, event.key == kKeyPrintScreen);
+            if (event.key == kKeyPrintScreen)
+                input.LatchPress(event.key);
+            else
+                input.SetKey(event.key, false);
             break;
         }
         case WindowEvent::kMotion:
@@ -283,12 +288,12 @@ void Window::DrawFrame() {
         DisplayInfo info{display->type, static_cast<int32_t>(rect.x), static_cast<int32_t>(rect.y),
                          static_cast<int32_t>(rect.width), static_cast<int32_t>(rect.height)};
         owner->GetPlugins().Draw(&info);
-        if (activeConfigurator && activeConfigurator->Target() == display) activeConfigurator->Draw(width, height);
+        if (activeConfigurator && activeConfigurator->Target() == display) activeConfigurator->Draw(owner->GetFont(0));
     }
     if (owner->GetHostSettings().showFPS) DrawFpsOverlay();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    if (!screenshot.empty()) owner->WriteScreenshot(screenshot, width, height, multisampleCount);
+    if (!screenshot.empty()) owner->WriteScreenshot(screenshot, width, height);
     surface->SwapBuffers();
     ++framesDrawn;
     PaceFrame();
@@ -297,9 +302,10 @@ void Window::DrawFrame() {
 void Window::DrawFpsOverlay() {
     char text[32];
     snprintf(text, sizeof(text), "%.2f", fps.fps);
-    DrawOverlayText(250, 100, 6, 1, 30.0f, 10.0f, 280.0f, text);
+    std::shared_ptr<Font> font = owner->GetFont(1);
+    DrawOverlayText(font, 250, 100, 6, 30.0f, 10.0f, kFpsTextPixels, text);
     snprintf(text, sizeof(text), "%.2f", owner->SimulationFps());
-    DrawOverlayText(250, 100, 6, 1, 30.0f, 200.0f, 280.0f, text);
+    DrawOverlayText(font, 250, 100, 6, 30.0f, 200.0f, kFpsTextPixels, text);
 }
 
 void Window::PaceFrame() {

@@ -16,6 +16,7 @@
 #include "shared/file/file.h"
 #include "tests/host/plugins/test_block.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_client.h"
 #include "tests/support/xvfb_server.h"
@@ -27,6 +28,7 @@ const char* const kTwoWindows = R"(class Settings
 {
   vSync = 0;
   limitFPS = 200;
+  showFPS = 1;
   class Windows
   {
     class First { x = 0; y = 0; width = 200; height = 100; class Displays {
@@ -170,6 +172,35 @@ TEST_F(Windows, F1StepsThroughDisplaysAndStoresTheMovedLayout) {
     EXPECT_NE(text.find(expected), std::string::npos) << text;
     pressF1();  // second window stored, mode ends
     pressF1();  // starts again at the first window's first display
+}
+
+TEST_F(Windows, PrintScreenWritesThePngOfTheWindowInFront) {
+    unsigned long first = FindWindow(0);
+    ASSERT_TRUE(first);
+    x->Focus(first);
+    ASSERT_TRUE(Eventually([&] { return system->Windows()[0]->Foreground(); }));
+    ASSERT_TRUE(x->TapKey("Print"));
+    std::string screens = GetUserFolder() + "/Screens";
+    std::vector<std::string> files;
+    ASSERT_TRUE(Eventually([&] {
+        system->HandleHotKeys();
+        files.clear();
+        ListFiles(screens, &files, false);
+        return !files.empty() && capture.Contains("Created screenshot '" + files[0] + "' in ", true);
+    }));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find("/Screens/host_window_tests-1.0.0-"), std::string::npos) << files[0];
+    TestSupport::PngImage png = TestSupport::ReadPng(files[0]);
+    EXPECT_EQ(png.width, 200);
+    EXPECT_EQ(png.height, 100);
+    ASSERT_EQ(png.rgb.size(), 200u * 100u * 3u);
+    // Top row, left: the red display (the overlay text sits at the bottom left).
+    EXPECT_EQ(png.rgb[0], 255);
+    EXPECT_EQ(png.rgb[1], 0);
+    EXPECT_EQ(png.rgb[2], 0);
+    // Top row, right: the green display.
+    size_t topRight = (200 - 1) * 3;
+    EXPECT_EQ(png.rgb[topRight + 1], 255);
 }
 
 TEST(DisplayConfigurator, ArrowsMoveAndScaleAtTheirRatesAndF2SwitchesEveryWindow) {

@@ -1,4 +1,5 @@
 #include "tests/support/gl_test_context.h"
+#include "tests/support/mesa_leak_guard.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -16,6 +17,7 @@ struct GlTestContext::Impl {
 
 GlTestContext::GlTestContext(int w, int h, const std::string& displayName)
     : impl(std::make_unique<Impl>()), width(w), height(h) {
+    PinGlDriver();
     std::string name = displayName;
     if (name.empty()) {
         server = std::make_unique<XvfbServer>();

@@ -44,10 +44,12 @@ std::vector<std::string> LogCapture::Messages() const {
     return messages;
 }
 
-bool LogCapture::Contains(const std::string& text) const {
+bool LogCapture::Contains(const std::string& text, bool prefixOnly) const {
     for (const std::string& message : Messages()) {
         size_t colon = message.find(": ");
-        if (colon != std::string::npos && message.compare(colon + 2, std::string::npos, text) == 0) return true;
+        if (colon == std::string::npos) continue;
+        size_t length = prefixOnly ? text.size() : std::string::npos;
+        if (message.compare(colon + 2, length, text) == 0) return true;
     }
     return false;
 }

@@ -23,8 +23,8 @@ public:
     std::vector<std::string> Lines() const;
     /// "level: message" for each line, the time stamp and CRLF stripped.
     std::vector<std::string> Messages() const;
-    /// True if some message equals text exactly.
-    bool Contains(const std::string& text) const;
+    /// True if some message (without its level) equals text, or starts with it when prefixOnly.
+    bool Contains(const std::string& text, bool prefixOnly = false) const;
     void Clear();
 
 private:

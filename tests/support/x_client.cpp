@@ -1,4 +1,5 @@
 #include "tests/support/x_client.h"
+#include "tests/support/mesa_leak_guard.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,6 +8,8 @@
 namespace TestSupport {
 
 XClient::XClient(const std::string& displayName) {
+    // The program under test draws with Mesa in this process.
+    PinGlDriver();
     for (int attempt = 0; attempt < 5 && !display; ++attempt) display = XOpenDisplay(displayName.c_str());
 }
 

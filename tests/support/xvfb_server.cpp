@@ -1,6 +1,7 @@
 #include "tests/support/xvfb_server.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@ XvfbServer::XvfbServer(int width, int height) {
     std::string fd = std::to_string(pipeFds[1]);
     pid = fork();
     if (pid == 0) {
+        // A test that dies must not leave its server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(pipeFds[0]);
         // Quiet: Xvfb prints font-path and keymap notes on every start.
         int devnull = open("/dev/null", O_WRONLY);

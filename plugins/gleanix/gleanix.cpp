@@ -1,0 +1,227 @@
+// Extraction over a scenery folder, the conversion of scenery entries into database objects
+// (runway thresholds and ILS matching included) and the pending merges of delete records.
+#include "plugins/gleanix/gleanix.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "shared/debug/debug.h"
+#include "shared/file/file.h"
+
+namespace {
+
+constexpr const char* kModule = "Gleanix";
+constexpr float kFeetPerMetre = 3.28084f;
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadToDeg = 57.29577951;
+constexpr double kEarthRadiusNm = 3440.069;
+constexpr size_t kMaxIdentLength = 4;
+constexpr size_t kMaxNameLength = 254;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+double Clamp1(double value) {
+    return value > 1.0 ? 1.0 : value < -1.0 ? -1.0 : value;
+}
+
+/// Moves the runway end to its threshold: from the centre along the bearing by half the
+/// length less 100 m, and turns the heading into the landing direction.
+void PlaceThreshold(const BglRunwayEntry& record, bool primaryEnd, Runway* runway) {
+    double bearing = record.heading + (primaryEnd ? 180.0 : 0.0);
+    if (bearing > 360.0) bearing -= 360.0;
+    double d = (record.length - 100.0) / 1852.0 * 0.5 / kEarthRadiusNm;
+    double b = bearing * kDegToRad;
+    double lat1 = record.latitude * kDegToRad;
+    double lon1 = record.longitude * kDegToRad;
+    double lat2 = std::asin(Clamp1(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(b)));
+    double lon2 = lon1;
+    if (std::cos(lat2) != 0.0) {
+        lon2 = std::fmod(lon1 + std::asin(Clamp1(std::sin(b) * std::sin(d) / std::cos(lat2))) + 3.141592654,
+                         6.283185308) - 3.141592654;
+    }
+    runway->latitude = lat2 * kRadToDeg;
+    runway->longitude = lon2 * kRadToDeg;
+    double heading = bearing + 180.0;
+    if (heading > 360.0) heading -= 360.0;
+    runway->heading = static_cast<float>(heading);
+}
+
+}  // namespace
+
+IlsIndex IndexNavaids(const std::vector<BglNavaidEntry>& navaids) {
+    IlsIndex index;
+    for (const BglNavaidEntry& navaid : navaids) index[navaid.ident] = &navaid;  // the last one wins
+    return index;
+}
+
+void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint32_t index, Airport* airport) {
+    airport->ident = entry.ident.substr(0, kMaxIdentLength);
+    airport->name = entry.name.substr(0, kMaxNameLength);
+    airport->latitude = entry.latitude;
+    airport->longitude = entry.longitude;
+    airport->elevation = entry.altitude * kFeetPerMetre;
+    airport->sceneryValue = entry.magneticVariation;
+    airport->type = kNavAirport;
+    airport->index = index;
+
+    for (const BglStartEntry& start : entry.starts) {
+        if (start.kind != 0) continue;
+        const BglRunwayEntry* record = nullptr;
+        bool primaryEnd = false;
+        for (const BglRunwayEntry& candidate : entry.runways) {
+            if (candidate.primaryNumber == start.number && candidate.primaryDesignator == start.designator) {
+                record = &candidate;
+                primaryEnd = true;
+                break;
+            }
+        }
+        if (!record) {
+            for (const BglRunwayEntry& candidate : entry.runways) {
+                if (candidate.secondaryNumber == start.number && candidate.secondaryDesignator == start.designator) {
+                    record = &candidate;
+                    break;
+                }
+            }
+        }
+        if (!record) Log(kLogWarning, kModule, "Failed to match runway for %s", airport->ident.c_str());
+
+        // An end without an ILS ident (0 in the file) matches no navaid.
+        const BglNavaidEntry* ils = nullptr;
+        if (record) {
+            const std::string& ident = primaryEnd ? record->primaryIls : record->secondaryIls;
+            auto found = ident.empty() ? navaids.end() : navaids.find(ident);
+            if (found != navaids.end()) ils = found->second;
+        }
+
+        Runway* runway = new Runway();
+        runway->ident = start.designatorText;
+        runway->latitude = start.latitude;
+        runway->longitude = start.longitude;
+        runway->elevation = start.altitude * kFeetPerMetre;
+        runway->heading = start.heading;
+        runway->type = kNavRunway;
+        if (record) {
+            runway->length = record->length;
+            PlaceThreshold(*record, primaryEnd, runway);
+        }
+        if (ils) {
+            runway->ilsFrequency = ils->frequency;
+            runway->localizerHeading = ils->localizerHeading;
+            runway->ilsLatitude = ils->latitude;
+            runway->ilsLongitude = ils->longitude;
+        }
+        airport->runways.push_back(runway);
+    }
+
+    for (const BglParkingEntry& spot : entry.parkings) {
+        Parking* parking = new Parking();
+        parking->ident = spot.name;
+        parking->name = spot.type;
+        parking->latitude = spot.latitude;
+        parking->longitude = spot.longitude;
+        parking->pushback = spot.pushback >= 1 && spot.pushback <= 3 ? spot.pushback : 0;
+        parking->parkingHeading = spot.heading;
+        parking->radius = spot.radius;
+        parking->number = spot.number;
+        parking->type = kNavParking;
+        airport->parkings.push_back(parking);
+    }
+}
+
+bool Gleanix::Extract(std::string folder, NavigationDatabase* database) {
+    Log(kLogInfo, kModule, "Beginning data extraction of - %s", folder.c_str());
+    std::vector<std::string> files;
+    // The configured folder ends with a separator; the listing adds its own.
+    std::string listed = folder;
+    while (listed.size() > 1 && listed.back() == '/') listed.pop_back();
+    if (!database || !ListFiles(listed, &files, true)) {
+        Log(kLogError, kModule, "Failed to load folder for data extraction.");
+        return false;
+    }
+    Log(kLogInfo, kModule, "Found %u files for extraction.", static_cast<unsigned>(files.size()));
+    for (const std::string& path : files) {
+        std::string upper = Upper(path);
+        if (upper.find(".BGL") == std::string::npos) continue;
+        // Linux names are case-sensitive: the file is opened by its real name.
+        if (!ReadFile(path, upper, database)) {
+            Log(kLogWarning, kModule, "Failed to extract data from - %s", upper.c_str());
+        }
+    }
+    ApplyPending(database);
+    Log(kLogInfo, kModule, "Data extraction finished. Loaded %u records.",
+        static_cast<unsigned>(database->GetObjects().size()));
+    return true;
+}
+
+bool Gleanix::ReadFile(const std::string& path, const std::string& displayPath, NavigationDatabase* database) {
+    BglReader reader(path, displayPath);
+    if (!reader.Load()) return false;
+    ConvertAirports(reader, database);
+    return true;
+}
+
+void Gleanix::ConvertAirports(const BglReader& reader, NavigationDatabase* database) {
+    IlsIndex navaids = IndexNavaids(reader.navaids);
+    for (const BglAirportEntry& entry : reader.airports) {
+        uint32_t index = static_cast<uint32_t>(database->GetObjects().size());
+        if (!entry.hasDelete) {
+            Airport* existing = database->FindAirport(entry.ident.substr(0, kMaxIdentLength).c_str());
+            if (existing) {
+                ConvertAirport(entry, navaids, index, existing);
+            } else {
+                Airport* airport = new Airport();
+                ConvertAirport(entry, navaids, index, airport);
+                database->AddObject(airport);
+            }
+            continue;
+        }
+        PendingEntry record;
+        record.airport = std::make_unique<Airport>();
+        ConvertAirport(entry, navaids, index, record.airport.get());
+        record.hasDelete = true;
+        record.deleteBits = entry.deleteBits;
+        record.deletedStarts = entry.deletedStarts;
+        pending.push_back(std::move(record));
+    }
+}
+
+void Gleanix::ApplyPending(NavigationDatabase* database) {
+    for (PendingEntry& record : pending) {
+        Airport* incoming = record.airport.get();
+        Airport* existing = database->FindAirport(incoming->ident.c_str());
+        if (!existing) {
+            database->AddObject(record.airport.release());
+            continue;
+        }
+        if (record.deleteBits & 0x60) {  // bit 5 all runways, bit 6 all starts
+            for (Runway* runway : existing->runways) delete runway;
+            existing->runways.clear();
+        }
+        for (const std::string& designator : record.deletedStarts) {
+            for (auto it = existing->runways.begin(); it != existing->runways.end(); ++it) {
+                if ((*it)->ident == designator) {
+                    delete *it;
+                    existing->runways.erase(it);
+                    break;
+                }
+            }
+        }
+        existing->runways.insert(existing->runways.end(), incoming->runways.begin(), incoming->runways.end());
+        incoming->runways.clear();
+        if (record.deleteBits & 0x80) {
+            for (Parking* parking : existing->parkings) delete parking;
+            existing->parkings.clear();
+        }
+        existing->parkings.insert(existing->parkings.end(), incoming->parkings.begin(), incoming->parkings.end());
+        incoming->parkings.clear();
+        existing->elevation = incoming->elevation;
+        existing->longitude = incoming->longitude;
+        existing->latitude = incoming->latitude;
+        existing->name = incoming->name;
+        existing->sceneryValue = incoming->sceneryValue;
+    }
+    pending.clear();
+}

@@ -1,0 +1,47 @@
+// The scenery extractor behind block 64: walks a scenery folder, reads every BGL file and
+// turns its airports into the database's airports, runways and parking spots. Airports that
+// carry a delete record wait in the pending list until every file has been read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "plugins/gleanix/bgl_reader.h"
+#include "varnel/i_gleanix.h"
+#include "varnel/navigation_database.h"
+
+class Gleanix : public IGleanix {
+public:
+    Gleanix() = default;
+    virtual ~Gleanix() = default;
+    Gleanix(const Gleanix&) = delete;
+    Gleanix& operator=(const Gleanix&) = delete;
+
+    /// Runs on the caller's thread; the caller holds the database lock.
+    bool Extract(std::string folder, NavigationDatabase* database) override;
+
+    /// Reads one file into the database (or the pending list); false when the file failed.
+    bool ReadFile(const std::string& path, const std::string& displayPath, NavigationDatabase* database);
+    /// The conversion of a loaded reader's airports (exposed for the fuzz target).
+    void ConvertAirports(const BglReader& reader, NavigationDatabase* database);
+    /// Merges the pending airports into the database and empties the list.
+    void ApplyPending(NavigationDatabase* database);
+
+    struct PendingEntry {
+        std::unique_ptr<Airport> airport;
+        bool hasDelete = false;
+        uint8_t deleteBits = 0;
+        std::vector<std::string> deletedStarts;
+    };
+    std::vector<PendingEntry> pending;
+};
+
+/// The navaids of one file by ident; of several with one ident, the last in the file.
+using IlsIndex = std::unordered_map<std::string, const BglNavaidEntry*>;
+IlsIndex IndexNavaids(const std::vector<BglNavaidEntry>& navaids);
+
+/// Fills an airport (new or existing) from a scenery entry; runways and parking spots are
+/// appended. index is the database's object count now.
+void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint32_t index, Airport* airport);

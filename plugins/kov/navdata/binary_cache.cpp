@@ -1,0 +1,395 @@
+// Reader and writer of bin.nd. Float fields the format types as u32 are carried as their four
+// bytes, so a round trip is bit-exact. A read builds everything aside and hands it to the
+// database only when the whole file was good, so a failed read leaves no half-filled entries.
+#include "plugins/kov/navdata/binary_cache.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "plugins/kov/navdata/navigation_database_impl.h"
+#include "shared/debug/debug.h"
+#include "shared/file/file.h"
+
+namespace BinaryCache {
+namespace {
+
+constexpr const char* kModule = "KOV DB";
+constexpr uint8_t kKey[16] = {0x5a, 0xc3, 0x17, 0x8e, 0x2d, 0xf0, 0x64, 0x9b,
+                              0x31, 0xa7, 0x4e, 0xd2, 0x08, 0x7c, 0xb5, 0x69};
+enum Kind : uint32_t { kKindNavaid = 1, kKindAirport = 2, kKindWaypoint = 3 };
+// Smallest encodings, used to reject counts the remaining bytes can not hold.
+constexpr size_t kMinObject = 4 + 8 + 8 + 4 + 4 + 4 + 4;
+constexpr size_t kMinRunway = 8 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 8 + 8 + 4;
+constexpr size_t kMinParking = 8 + 8 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
+constexpr size_t kMinAirway = 4 + 4;
+constexpr size_t kSegment = 5 * 4;
+
+class Writer {
+public:
+    explicit Writer(std::vector<uint8_t>* out) : bytes(out) {}
+    void Raw(const void* data, size_t size) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), p, p + size);
+    }
+    void U32(uint32_t value) {
+        uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+        Raw(b, 4);
+    }
+    void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
+    void U8(uint8_t value) { Raw(&value, 1); }
+    void F32(float value) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        U32(bits);
+    }
+    void F64(double value) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, 8);
+        U32(static_cast<uint32_t>(bits));
+        U32(static_cast<uint32_t>(bits >> 32));
+    }
+    void String(const std::string& text) {
+        U32(static_cast<uint32_t>(text.size()));
+        Raw(text.data(), text.size());
+    }
+
+private:
+    std::vector<uint8_t>* bytes;
+};
+
+class Reader {
+public:
+    Reader(const uint8_t* dataValue, size_t sizeValue) : data(dataValue), size(sizeValue) {}
+    bool ok = true;
+    size_t Remaining() const { return size - pos; }
+    bool Take(void* out, size_t count) {
+        if (!ok || Remaining() < count) return ok = false;
+        std::memcpy(out, data + pos, count);
+        pos += count;
+        return true;
+    }
+    uint32_t U32() {
+        uint8_t b[4] = {0, 0, 0, 0};
+        Take(b, 4);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    uint8_t U8() {
+        uint8_t b = 0;
+        Take(&b, 1);
+        return b;
+    }
+    float F32() {
+        uint32_t bits = U32();
+        float value;
+        std::memcpy(&value, &bits, 4);
+        return value;
+    }
+    double F64() {
+        uint64_t low = U32();
+        uint64_t bits = low | uint64_t(U32()) << 32;
+        double value;
+        std::memcpy(&value, &bits, 8);
+        return value;
+    }
+    std::string String() {
+        uint32_t length = U32();
+        if (!ok || Remaining() < length) {
+            ok = false;
+            return {};
+        }
+        std::string text(reinterpret_cast<const char*>(data + pos), length);
+        pos += length;
+        return text;
+    }
+    /// False (and the read failed) when count records of at least minSize can not fit.
+    bool Fits(uint32_t count, size_t minSize) {
+        if (ok && count > Remaining() / minSize) ok = false;
+        return ok;
+    }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+};
+
+void WriteRunway(Writer& w, const Runway& runway) {
+    w.F64(runway.latitude);
+    w.F64(runway.longitude);
+    w.F32(runway.elevation);
+    w.String(runway.ident);
+    w.F32(runway.length);
+    w.F32(runway.heading);
+    w.F32(runway.ilsFrequency);
+    w.F32(runway.localizerHeading);
+    w.F64(runway.ilsLatitude);
+    w.F64(runway.ilsLongitude);
+    w.U32(runway.type);
+}
+
+void WriteParking(Writer& w, const Parking& parking) {
+    w.F64(parking.latitude);
+    w.F64(parking.longitude);
+    w.F32(parking.elevation);
+    w.String(parking.ident);
+    w.String(parking.name);
+    w.F32(parking.parkingHeading);
+    w.F32(parking.radius);
+    w.U32(parking.number);
+    w.U32(parking.type);
+    w.U32(parking.pushback);
+}
+
+bool WriteObject(Writer& w, NavObject* object) {
+    if (Navaid* navaid = AsNavaid(object)) {
+        w.U32(kKindNavaid);
+        w.F64(navaid->latitude);
+        w.F64(navaid->longitude);
+        w.F32(navaid->elevation);
+        w.String(navaid->ident);
+        w.String(navaid->name);
+        w.F32(navaid->frequency);
+        w.U8(navaid->flag);
+        w.U32(navaid->type);
+        w.U32(navaid->index);
+    } else if (Airport* airport = AsAirport(object)) {
+        w.U32(kKindAirport);
+        w.F64(airport->latitude);
+        w.F64(airport->longitude);
+        w.F32(airport->elevation);
+        w.String(airport->ident);
+        w.String(airport->name);
+        w.F32(airport->sceneryValue);
+        w.U32(airport->type);
+        w.U32(airport->index);
+        w.U32(static_cast<uint32_t>(airport->runways.size()));
+        for (const Runway* runway : airport->runways) WriteRunway(w, *runway);
+        w.U32(static_cast<uint32_t>(airport->parkings.size()));
+        for (const Parking* parking : airport->parkings) WriteParking(w, *parking);
+    } else if (Waypoint* waypoint = AsWaypoint(object)) {
+        w.U32(kKindWaypoint);
+        w.F64(waypoint->latitude);
+        w.F64(waypoint->longitude);
+        w.String(waypoint->ident);
+        w.String(waypoint->name);
+        w.U32(waypoint->type);
+        w.U32(waypoint->index);
+    } else {
+        Log(kLogError, kModule, "Incorrect nav object type");
+        return false;
+    }
+    return true;
+}
+
+void ReadCommon(Reader& r, NavObject& object, bool withElevation) {
+    object.latitude = r.F64();
+    object.longitude = r.F64();
+    if (withElevation) object.elevation = r.F32();
+    object.ident = r.String();
+}
+
+std::unique_ptr<NavObject> ReadObject(Reader& r) {
+    uint32_t kind = r.U32();
+    if (kind == kKindNavaid) {
+        auto navaid = std::make_unique<Navaid>();
+        ReadCommon(r, *navaid, true);
+        navaid->name = r.String();
+        navaid->frequency = r.F32();
+        navaid->flag = r.U8();
+        navaid->type = r.U32();
+        navaid->index = r.U32();
+        return navaid;
+    }
+    if (kind == kKindAirport) {
+        auto airport = std::make_unique<Airport>();
+        ReadCommon(r, *airport, true);
+        airport->name = r.String();
+        airport->sceneryValue = r.F32();
+        airport->type = r.U32();
+        airport->index = r.U32();
+        uint32_t runways = r.U32();
+        if (!r.Fits(runways, kMinRunway)) return nullptr;
+        airport->runways.reserve(runways);
+        for (uint32_t i = 0; i < runways && r.ok; ++i) {
+            Runway* runway = new Runway();
+            airport->runways.push_back(runway);  // owned by the airport from here on
+            ReadCommon(r, *runway, true);
+            runway->length = r.F32();
+            runway->heading = r.F32();
+            runway->ilsFrequency = r.F32();
+            runway->localizerHeading = r.F32();
+            runway->ilsLatitude = r.F64();
+            runway->ilsLongitude = r.F64();
+            runway->type = r.U32();
+        }
+        uint32_t parkings = r.U32();
+        if (!r.Fits(parkings, kMinParking)) return nullptr;
+        airport->parkings.reserve(parkings);
+        for (uint32_t i = 0; i < parkings && r.ok; ++i) {
+            Parking* parking = new Parking();
+            airport->parkings.push_back(parking);
+            ReadCommon(r, *parking, true);
+            parking->name = r.String();
+            parking->parkingHeading = r.F32();
+            parking->radius = r.F32();
+            parking->number = r.U32();
+            parking->type = r.U32();
+            parking->pushback = r.U32();
+        }
+        return r.ok ? std::move(airport) : nullptr;
+    }
+    if (kind == kKindWaypoint) {
+        auto waypoint = std::make_unique<Waypoint>();
+        ReadCommon(r, *waypoint, false);
+        waypoint->name = r.String();
+        waypoint->type = r.U32();
+        waypoint->index = r.U32();
+        return r.ok ? std::move(waypoint) : nullptr;
+    }
+    r.ok = false;
+    return nullptr;
+}
+
+}  // namespace
+
+void Scramble(uint8_t* data, size_t size) {
+    size_t i = 0;
+    uint64_t key[2];
+    std::memcpy(key, kKey, sizeof key);
+    for (; i + 16 <= size; i += 16) {  // whole key periods, eight bytes at a time
+        uint64_t block[2];
+        std::memcpy(block, data + i, 16);
+        block[0] ^= key[0];
+        block[1] ^= key[1];
+        std::memcpy(data + i, block, 16);
+    }
+    for (; i < size; ++i) data[i] ^= kKey[i % 16];
+}
+
+bool Serialize(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    Writer w(bytes);
+    std::vector<NavObject*>& objects = database->GetObjects();
+    std::vector<Airway*>& airways = database->GetAirways();
+    // A rough size up front saves copying a growing image several times over.
+    bytes->reserve(objects.size() * 96 + airways.size() * 200);
+    w.U32(database->binaryVersion);
+    w.String(database->databaseId);
+    w.String(database->dateRange);
+    w.U32(static_cast<uint32_t>(objects.size()));
+    w.U32(static_cast<uint32_t>(airways.size()));
+    for (NavObject* object : objects) {
+        if (!object || !WriteObject(w, object)) return false;
+    }
+    // Segment ends are written as list positions. An object's index names its position unless
+    // the scenery reader renumbered it, so the position is looked up when they disagree.
+    std::unordered_map<const NavObject*, uint32_t> positions;
+    auto position = [&](const NavObject* object) -> int64_t {
+        if (object && object->index < objects.size() && objects[object->index] == object) return object->index;
+        if (positions.empty()) {
+            for (size_t i = 0; i < objects.size(); ++i) positions.emplace(objects[i], static_cast<uint32_t>(i));
+        }
+        auto found = positions.find(object);
+        return found == positions.end() ? -1 : found->second;
+    };
+    for (const Airway* airway : airways) {
+        w.String(airway->name);
+        w.U32(static_cast<uint32_t>(airway->segments.size()));
+        for (const AirwaySegment* segment : airway->segments) {
+            int64_t from = position(segment->from);
+            int64_t to = position(segment->to);
+            if (from < 0 || to < 0) {
+                Log(kLogError, kModule, "Incorrect nav object type");
+                return false;
+            }
+            w.U32(static_cast<uint32_t>(from));
+            w.U32(static_cast<uint32_t>(to));
+            w.I32(segment->value1);
+            w.I32(segment->value2);
+            w.I32(segment->value3);
+        }
+    }
+    Scramble(bytes->data(), bytes->size());
+    return true;
+}
+
+bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t size) {
+    std::vector<uint8_t> plain(data, data + size);
+    return DeserializeInPlace(database, &plain);
+}
+
+bool DeserializeInPlace(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes) {
+    Scramble(bytes->data(), bytes->size());
+    Reader r(bytes->data(), bytes->size());
+    uint32_t version = r.U32();
+    if (!r.ok) return false;
+    if (version != database->binaryVersion) {
+        Log(kLogWarning, kModule, "Unsupported binary version detected.");
+        return false;
+    }
+    std::string databaseId = r.String();
+    std::string dateRange = r.String();
+    uint32_t objectCount = r.U32();
+    uint32_t airwayCount = r.U32();
+    if (!r.Fits(objectCount, kMinObject)) return false;
+
+    std::vector<std::unique_ptr<NavObject>> objects;
+    objects.reserve(objectCount);
+    for (uint32_t i = 0; i < objectCount; ++i) {
+        std::unique_ptr<NavObject> object = ReadObject(r);
+        if (!object || !r.ok) return false;
+        objects.push_back(std::move(object));
+    }
+    if (!r.Fits(airwayCount, kMinAirway)) return false;
+    std::vector<std::unique_ptr<Airway>> airways;
+    airways.reserve(airwayCount);
+    for (uint32_t i = 0; i < airwayCount; ++i) {
+        auto airway = std::make_unique<Airway>();
+        airway->name = r.String();
+        uint32_t segments = r.U32();
+        if (!r.Fits(segments, kSegment)) return false;
+        airway->segments.reserve(segments);
+        for (uint32_t s = 0; s < segments; ++s) {
+            uint32_t from = r.U32();
+            uint32_t to = r.U32();
+            int32_t value1 = r.I32();
+            int32_t value2 = r.I32();
+            int32_t value3 = r.I32();
+            if (!r.ok || from >= objects.size() || to >= objects.size()) return false;
+            AirwaySegment* segment = new AirwaySegment();
+            segment->from = objects[from].get();
+            segment->to = objects[to].get();
+            segment->value1 = value1;
+            segment->value2 = value2;
+            segment->value3 = value3;
+            airway->segments.push_back(segment);
+        }
+        airways.push_back(std::move(airway));
+    }
+
+    // Complete: hand everything over. AddObject also rebuilds the position index, without
+    // which every procedure fix would become a duplicate point.
+    database->databaseId = databaseId;
+    database->dateRange = dateRange;
+    database->Reserve(objects.size());
+    for (auto& object : objects) database->AddObject(object.release());
+    for (auto& airway : airways) database->GetAirways().push_back(airway.release());
+    return true;
+}
+
+bool Write(NavigationDatabaseImpl* database, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!Serialize(database, &bytes)) return false;
+    return WriteWholeFile(path, bytes);
+}
+
+bool Read(NavigationDatabaseImpl* database, const std::string& path) {
+    if (!IsExistingFile(path)) return false;
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return false;
+    return DeserializeInPlace(database, &*bytes);
+}
+
+}  // namespace BinaryCache

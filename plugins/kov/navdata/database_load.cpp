@@ -1,0 +1,71 @@
+// The database's load sequence (cache, else scenery then text files, then a fresh cache) and
+// the timed, optionally background, procedure loads.
+#include <chrono>
+
+#include "plugins/kov/navdata/binary_cache.h"
+#include "plugins/kov/navdata/navigation_database_impl.h"
+#include "shared/debug/debug.h"
+#include "shared/file/file.h"
+
+bool NavigationDatabaseImpl::Load(const GleanixRequest& gleanix) {
+    Log(kLogInfo, "KOV DB", "Loading navigation database '%s'", textPath.c_str());
+    std::string cachePath = textPath + "bin.nd";
+    if (IsExistingFile(cachePath)) {
+        Log(kLogInfo, "KOV DB", "Loading binary version");
+        if (BinaryCache::Read(this, cachePath)) {
+            Log(kLogInfo, "KOV DB", "Database loaded");
+            return true;
+        }
+        Log(kLogWarning, "KOV DB", "Loading %s failed", cachePath.c_str());
+    }
+    if (!LoadPrimary(gleanix)) {
+        Log(kLogError, "KOV DB", "Loading primary %s failed", primaryPath.c_str());
+        return false;
+    }
+    Log(kLogInfo, "KOV DB", "Loading text version");
+    if (!loader || !loader->LoadDatabase(textPath.c_str(), this)) {
+        Log(kLogError, "KOV DB", "Loading %s failed", textPath.c_str());
+        return false;
+    }
+    Log(kLogInfo, "KOV DB", "Generating binary version");
+    BinaryCache::Write(this, cachePath);
+    Log(kLogInfo, "KOV DB", "Database loaded");
+    return true;
+}
+
+bool NavigationDatabaseImpl::LoadPrimary(const GleanixRequest& gleanix) {
+    Log(kLogInfo, "KOV", "Loading primary database.");
+    auto start = std::chrono::steady_clock::now();
+    Lock();
+    IGleanix* extractor = nullptr;
+    bool result = false;
+    if (!gleanix || !gleanix(&extractor) || !extractor) {
+        Log(kLogError, "KOV", "Gleanix not available.");
+    } else if (!extractor->Extract(primaryPath, this)) {
+        Log(kLogError, "KOV", "Loading primary database failed.");
+    } else {
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        Log(kLogInfo, "KOV", "Loading primary finished in %dms.", static_cast<int>(elapsed.count()));
+        result = true;
+    }
+    Unlock();
+    return result;
+}
+
+void NavigationDatabaseImpl::LoadProcedures(Airport* airport) {
+    if (!airport || airport->procedures.load() || !loader) return;
+    auto start = std::chrono::steady_clock::now();
+    if (loader->LoadAirportProcedures(textPath.c_str(), airport, this)) {
+        std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        Log(kLogInfo, "KOV DB", "Procedures for '%s' loaded in %.2fms.", airport->ident.c_str(), elapsed.count());
+    } else {
+        Log(kLogInfo, "KOV DB", "Procedures for '%s' not loaded.", airport->ident.c_str());
+    }
+}
+
+void NavigationDatabaseImpl::LoadProceduresAsync(Airport* airport) {
+    std::lock_guard<std::mutex> guard(threadLock);
+    procedureThreads.push_back(ProcedureThread{std::thread(), this, airport});
+    ProcedureThread& record = procedureThreads.back();
+    record.thread = std::thread([database = this, airport]() { database->LoadProcedures(airport); });
+}

@@ -1,0 +1,105 @@
+// KOV's navigation database: the object list with its airport set and position index, the
+// airways, the lookups the pages use, the load sequence and the background procedure loads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "plugins/kov/navdata/lockable_shared.h"
+#include "plugins/kov/navdata/navigation_database_loader.h"
+#include "plugins/kov/navdata/position_index.h"
+#include "varnel/i_gleanix.h"
+#include "varnel/navaid.h"
+#include "varnel/navigation_database.h"
+#include "varnel/waypoint.h"
+
+/// Asks the bus for block 64; true and a non-null pointer when Gleanix is there.
+using GleanixRequest = std::function<bool(IGleanix** out)>;
+
+class NavigationDatabaseImpl : public NavigationDatabase, public LockableShared {
+public:
+    /// A database with the text loader, reading textPath and handing primaryPath to Gleanix.
+    NavigationDatabaseImpl(std::string primaryPathValue, std::string textPathValue,
+                           std::shared_ptr<INavigationDatabaseLoader> loaderValue);
+    virtual ~NavigationDatabaseImpl();
+    NavigationDatabaseImpl(const NavigationDatabaseImpl&) = delete;
+    NavigationDatabaseImpl& operator=(const NavigationDatabaseImpl&) = delete;
+
+    Airport* FindAirport(const char* ident) override;
+    Runway* FindRunway(Airport* airport, const char* designator) override;
+    Parking* FindParking(Airport* airport, const char* ident) override;
+    std::vector<NavObject*>& GetObjects() override { return objects; }
+    std::vector<Airway*>& GetAirways() override { return airways; }
+    void Lock() override { LockExclusive(); }
+    void Unlock() override { UnlockExclusive(); }
+    void AddObject(NavObject* object) override;
+
+    std::vector<Waypoint*> FindWaypoints(const char* ident);
+    std::vector<Navaid*> FindNavaids(const char* ident);
+    /// The airport alone if the ident names one, else waypoints then navaids.
+    std::vector<NavObject*> FindFixes(const char* ident);
+    /// Exact ident and bit-identical coordinates, or null.
+    NavObject* FindObjectAt(const std::string& ident, double latitude, double longitude);
+    std::vector<Airway*> FindAirways(const char* name);
+    /// The first segment end named ident on the airways of that name, or null.
+    NavObject* FindAirwayFix(const char* airwayName, const char* ident);
+
+    /// Cache, else scenery plus text files (then writes the cache). Start-up thread.
+    bool Load(const GleanixRequest& gleanix);
+    /// Reads the airport's procedures unless it has them, logging the time taken.
+    void LoadProcedures(Airport* airport);
+    /// LoadProcedures on a new thread; Unload waits for it.
+    void LoadProceduresAsync(Airport* airport);
+    /// Waits for procedure loads and frees every object and airway.
+    void Unload();
+
+    /// Empties the object list, airways, indexes and header strings without logging.
+    void Clear();
+    /// Puts an object into the position index and, for an airport, the airport set, without
+    /// touching the object list. Used when a cache read rebuilds the indexes.
+    void IndexObject(NavObject* object);
+    /// Room for count more objects in the list and the indexes.
+    void Reserve(size_t count);
+
+    /// Great-circle distance in nautical miles between two positions in degrees.
+    static double DistanceNm(double lat1, double lon1, double lat2, double lon2);
+
+    const uint32_t binaryVersion = 9;
+    struct ProcedureThread {
+        std::thread thread;
+        NavigationDatabaseImpl* database = nullptr;
+        Airport* airport = nullptr;
+    };
+    std::vector<ProcedureThread> procedureThreads;
+    std::shared_ptr<INavigationDatabaseLoader> loader;
+    std::string primaryPath;
+    std::string textPath;
+
+private:
+    bool LoadPrimary(const GleanixRequest& gleanix);
+
+    struct UpperHash {
+        size_t operator()(const std::string& upperIdent) const;
+    };
+
+    std::vector<NavObject*> objects;
+    PositionIndex positionIndex;
+    /// Keyed by the upper-cased ident.
+    std::unordered_map<std::string, Airport*, UpperHash> airportSet;
+    std::vector<Airway*> airways;
+    /// Guards procedureThreads (started from the simulation thread, joined by Unload).
+    std::mutex threadLock;
+};
+
+/// Objects the pilot defines on the NAV DATA pages.
+class SupplementalDatabase : public NavigationDatabaseImpl {
+public:
+    SupplementalDatabase() : NavigationDatabaseImpl("", "", nullptr) {}
+    const char* const supplementalDate = "OCT 21/16";
+};

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "host/system/system.h"
 #include "host/window/display_configurator.h"
 #include "host/window/window.h"
+#include "shared/draw/palette.h"
 #include "shared/file/file.h"
 #include "tests/host/plugins/test_block.h"
 #include "tests/support/log_capture.h"
@@ -108,7 +110,18 @@ TEST_F(Windows, EveryDisplayIsDrawnAndAWindowWithoutDisplaysStaysBlack) {
     // y in X counts from the top; the displays fill the whole first window.
     EXPECT_TRUE(Eventually([&] { return x->PixelAt(first, 10, 50) == 0xff0000; })) << std::hex << x->PixelAt(first, 10, 50);
     EXPECT_EQ(x->PixelAt(first, 150, 50), 0x00ff00u);
-    EXPECT_EQ(x->PixelAt(second, 60, 40), 0x000000u) << "a window without displays draws black frames";
+    EXPECT_EQ(x->PixelAt(second, 110, 5), 0x000000u) << "a window without displays draws black frames";
+
+    // The frame-rate overlay of the second window prints with glyph lists the first window made.
+    float green[4];
+    ASSERT_TRUE(DrawFuncs::paletteColor(6, green));
+    uint32_t textColour = (uint32_t(green[0] * 255 + 0.5f) << 16) | (uint32_t(green[1] * 255 + 0.5f) << 8) |
+                          uint32_t(green[2] * 255 + 0.5f);
+    EXPECT_TRUE(Eventually([&] {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels = x->Capture(second, &width, &height);
+        return std::count(pixels.begin(), pixels.end(), textColour) > 20;
+    })) << "text in palette colour 6";
     EXPECT_TRUE(capture.Contains("Window created"));
     EXPECT_TRUE(capture.Contains("AA ENABLED"));
 }

@@ -42,6 +42,23 @@ uint32_t XClient::PixelAt(unsigned long window, int x, int y) {
     return pixel;
 }
 
+std::vector<uint32_t> XClient::Capture(unsigned long window, int* width, int* height) {
+    std::vector<uint32_t> pixels;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return pixels;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    *width = attributes.width;
+    *height = attributes.height;
+    pixels.reserve(static_cast<size_t>(attributes.width) * attributes.height);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+    XDestroyImage(image);
+    return pixels;
+}
+
 void XClient::WarpPointer(unsigned long window, int x, int y) {
     XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
     XFlush(display);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -22,6 +23,8 @@ public:
     unsigned long FindWindow(const std::string& title, int x);
     /// 0xRRGGBB of a window pixel (y from the top), or 0xdeadbeef.
     uint32_t PixelAt(unsigned long window, int x, int y);
+    /// Every pixel of a window as 0xRRGGBB, rows top-down; empty on failure.
+    std::vector<uint32_t> Capture(unsigned long window, int* width, int* height);
     void WarpPointer(unsigned long window, int x, int y);
     void Unmap(unsigned long window);
     void Map(unsigned long window);

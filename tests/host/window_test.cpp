@@ -175,9 +175,11 @@ TEST_F(Windows, F1StepsThroughDisplaysAndStoresTheMovedLayout) {
     auto& display = system->Windows()[0]->Displays()[0];
     EXPECT_TRUE(Eventually([&] { return display->Get().y >= 1.0f; })) << "held Up moves the display up";
     input.SetKey(kKeyUp, false);
-    float movedY = display->Get().y;
     pressF1();  // display 1
     pressF1();  // past the last display: store, then the second window, which has none
+    // The first window's configurator is gone now, so the rectangle no longer moves.
+    float movedY = display->Get().y;
+    ASSERT_GE(movedY, 1.0f);
     std::string userConfig = GetUserFolder() + "/Config.txt";
     std::string text = TestSupport::ReadTextFile(userConfig);
     char expected[64];

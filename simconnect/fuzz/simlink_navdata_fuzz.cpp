@@ -1,0 +1,39 @@
+// Fuzz target: simhost's readers of the optional navigation files (navaids.txt and
+// airports.json) and of observation texts, on the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "nav_data.h"
+#include "shared/debug/debug.h"
+#include "weather.h"
+
+namespace {
+
+class QuietSink : public IDebug {
+public:
+    void Write(const char*) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QuietSink sink;
+    static bool ready = [] {
+        SetDebugSink(&sink);
+        SetLogEcho(false);
+        return true;
+    }();
+    (void)ready;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    SimHost::NavData nav;
+    nav.ParseNavaids(text);
+    nav.ParseAirports(text);
+    SimHost::Observation observation;
+    if (SimHost::Weather::Parse(text, observation)) {
+        SimHost::Observation again;
+        // What simhost writes it must read back.
+        if (!SimHost::Weather::Parse(SimHost::Weather::Format(observation), again)) __builtin_trap();
+    }
+    return 0;
+}

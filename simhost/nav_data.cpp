@@ -1,0 +1,167 @@
+// Readers of the two navigation files. navaids.txt: "ident|name|freq|kind|0|range|lat|lon|elev|0"
+// with coordinates in millionths of a degree; airports.json: airports, runway ends and ILS.
+#include "nav_data.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "json_value.h"
+#include "shared/debug/debug.h"
+
+namespace SimHost {
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+bool ParseInteger(const std::string& s, long& out) {
+    if (s.empty() || s.size() > 12) return false;
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return end != nullptr && *end == '\0';
+}
+
+}  // namespace
+
+void NavData::ParseNavaids(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        std::string part;
+        while (std::getline(fields, part, '|')) f.push_back(part);
+        if (f.size() < 9) continue;
+        long freq, kind, range, lat, lon, elev;
+        if (!ParseInteger(f[2], freq) || !ParseInteger(f[3], kind) || !ParseInteger(f[5], range) ||
+            !ParseInteger(f[6], lat) || !ParseInteger(f[7], lon) || !ParseInteger(f[8], elev)) {
+            continue;
+        }
+        if (lat < -90000000 || lat > 90000000 || lon < -180000000 || lon > 180000000) continue;
+        Navaid n;
+        n.ident = f[0].substr(0, 8);
+        n.frequencyKhz = static_cast<double>(freq);
+        n.kind = static_cast<int>(kind);
+        n.rangeNm = range > 0 ? static_cast<double>(range) : 40.0;
+        n.latitudeDeg = lat / 1e6;
+        n.longitudeDeg = lon / 1e6;
+        n.elevationFt = static_cast<double>(elev);
+        navaids.push_back(n);
+    }
+}
+
+bool NavData::LoadNavaids(const std::string& folder) {
+    std::string text;
+    std::string path = folder + "/navaids.txt";
+    if (!ReadFile(path, text)) {
+        Log(kLogWarning, "simhost", "Cannot read navigation aids from %s", path.c_str());
+        return false;
+    }
+    ParseNavaids(text);
+    Log(kLogInfo, "simhost", "Loaded %zu navigation aids from %s", navaids.size(), path.c_str());
+    return true;
+}
+
+bool NavData::ParseAirports(const std::string& text) {
+    JsonValue root;
+    std::string error;
+    if (!ParseJson(text, root, error)) {
+        Log(kLogWarning, "simhost", "Airport data is not valid JSON: %s", error.c_str());
+        return false;
+    }
+    const JsonValue* list = root.Get("airports");
+    if (list == nullptr || list->type != JsonValue::Array) return false;
+    for (const JsonValue& a : list->items) {
+        if (a.type != JsonValue::Object) continue;
+        Airport airport;
+        airport.ident = a.TextOr("ident", "");
+        airport.latitudeDeg = a.NumberOr("latitude", 0.0);
+        airport.longitudeDeg = a.NumberOr("longitude", 0.0);
+        airport.elevationFt = a.NumberOr("elevation_ft", 0.0);
+        airport.magvarDeg = a.NumberOr("magvar_deg", 0.0);
+        if (const JsonValue* runways = a.Get("runways")) {
+            for (const JsonValue& r : runways->items) {
+                const JsonValue* ends = r.Get("ends");
+                if (ends == nullptr) continue;
+                for (const JsonValue& e : ends->items) {
+                    RunwayEnd end;
+                    end.designator = e.TextOr("designator", "");
+                    end.latitudeDeg = e.NumberOr("latitude", 0.0);
+                    end.longitudeDeg = e.NumberOr("longitude", 0.0);
+                    end.headingTrueDeg = e.NumberOr("heading_true_deg", 0.0);
+                    airport.runwayEnds.push_back(end);
+                }
+            }
+        }
+        if (const JsonValue* list2 = a.Get("ils")) {
+            for (const JsonValue& i : list2->items) {
+                Ils ils1;
+                ils1.airport = airport.ident;
+                ils1.runway = i.TextOr("runway", "");
+                ils1.ident = i.TextOr("ident", "");
+                ils1.frequencyMhz = i.NumberOr("frequency_mhz", 0.0);
+                ils1.localizerCourseTrueDeg = i.NumberOr("localizer_heading_true_deg", 0.0);
+                ils1.latitudeDeg = i.NumberOr("latitude", 0.0);
+                ils1.longitudeDeg = i.NumberOr("longitude", 0.0);
+                ils1.elevationFt = i.NumberOr("elevation_ft", airport.elevationFt);
+                ils1.rangeNm = i.NumberOr("range_nm", 18.0);
+                const JsonValue* gs = i.Get("glideslope");
+                if (gs != nullptr && gs->type == JsonValue::Object) {
+                    ils1.hasGlideSlope = true;
+                    ils1.glideSlopeDeg = gs->NumberOr("angle_deg", 3.0);
+                    ils1.gsLatitudeDeg = gs->NumberOr("latitude", ils1.latitudeDeg);
+                    ils1.gsLongitudeDeg = gs->NumberOr("longitude", ils1.longitudeDeg);
+                    ils1.gsElevationFt = gs->NumberOr("elevation_ft", airport.elevationFt);
+                }
+                const JsonValue* dme = i.Get("dme");
+                if (dme != nullptr && dme->type == JsonValue::Object) {
+                    ils1.hasDme = true;
+                    ils1.dmeLatitudeDeg = dme->NumberOr("latitude", ils1.latitudeDeg);
+                    ils1.dmeLongitudeDeg = dme->NumberOr("longitude", ils1.longitudeDeg);
+                }
+                if (const JsonValue* markers = i.Get("markers")) {
+                    for (const JsonValue& m : markers->items) {
+                        Marker marker;
+                        std::string type = m.TextOr("type", "");
+                        marker.type = type == "OM" ? 1 : (type == "MM" ? 2 : (type == "IM" ? 3 : 0));
+                        marker.latitudeDeg = m.NumberOr("latitude", 0.0);
+                        marker.longitudeDeg = m.NumberOr("longitude", 0.0);
+                        if (marker.type != 0) ils1.markers.push_back(marker);
+                    }
+                }
+                if (ils1.frequencyMhz > 0) ils.push_back(ils1);
+            }
+        }
+        airports.push_back(airport);
+    }
+    return true;
+}
+
+bool NavData::LoadAirports(const std::string& path) {
+    std::string text;
+    if (!ReadFile(path, text)) {
+        Log(kLogWarning, "simhost", "Cannot read airport data from %s", path.c_str());
+        return false;
+    }
+    if (!ParseAirports(text)) return false;
+    Log(kLogInfo, "simhost", "Loaded %zu airports and %zu ILS from %s", airports.size(), ils.size(), path.c_str());
+    return true;
+}
+
+const Airport* NavData::FindAirport(const std::string& ident) const {
+    for (const Airport& a : airports) {
+        if (a.ident == ident) return &a;
+    }
+    return nullptr;
+}
+
+}  // namespace SimHost

@@ -1,0 +1,17 @@
+// The aircraft's receivers: NAV1/NAV2 (VOR radial, CDI, TO/FROM, DME, localiser and glide slope),
+// ADF bearings and the marker beacons, from the navigation data simhost loaded.
+#pragma once
+
+#include "aircraft_state.h"
+#include "nav_data.h"
+
+namespace SimHost {
+
+/// Recomputes every receiver from the aircraft's position and the tuned frequencies.
+void UpdateRadios(AircraftState& aircraft, const NavData& data);
+
+/// Great-circle distance (NM) and initial true bearing (degrees) from point 1 to point 2.
+double DistanceNm(double lat1, double lon1, double lat2, double lon2);
+double BearingDeg(double lat1, double lon1, double lat2, double lon2);
+
+}  // namespace SimHost

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "shared/debug/debug.h"
-#include "simhost_process.h"
+#include "tests/support/simhost_process.h"
 #include "tests/support/log_capture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "shared/debug/debug.h"
 #include "simconnect/protocol.h"
-#include "simhost_process.h"
+#include "tests/support/simhost_process.h"
 #include "tests/support/log_capture.h"
 
 namespace {

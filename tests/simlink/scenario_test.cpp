@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "simhost_process.h"
+#include "tests/support/simhost_process.h"
 
 namespace {
 

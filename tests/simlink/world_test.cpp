@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "simhost_process.h"
+#include "tests/support/simhost_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

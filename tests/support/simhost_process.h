@@ -1,5 +1,6 @@
 // Test fixtures for the simulator link: a simhost process on a free loopback port (stopped and
-// reaped when the object goes), and a client that keeps every message it is dispatched.
+// reaped when the object goes), and a client that keeps every message it is dispatched. A test
+// target compiles simhost_process.cpp itself and defines SIMHOST_PATH.
 #pragma once
 
 #include <sys/types.h>

@@ -1,5 +1,5 @@
 // simhost as a child process for tests, and a collecting client.
-#include "simhost_process.h"
+#include "tests/support/simhost_process.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>

@@ -1,0 +1,64 @@
+// The page system's view of the core.
+#include "plugins/kov/core/pex_core_adapter.h"
+
+#include "plugins/kov/navdata/navigation_database_impl.h"
+#include "varnel/data_ids.h"
+#include "varnel/i_system.h"
+
+const DataYAD* PexCoreAdapter::FetchDisplayPanel(int32_t side) {
+    void* block = nullptr;
+    ISystem* system = core->System();
+    int32_t id = side == 0 ? kDataYADCaptain : kDataYADFirstOfficer;
+    if (!system || !system->GetData(id, &block)) return nullptr;
+    return static_cast<const DataYAD*>(block);
+}
+
+int32_t PexCoreAdapter::DisplayPanelMode(const DataYAD&) {
+    // The display control panel's record has no shared layout yet; never plan mode until then.
+    return -1;
+}
+
+bool PexCoreAdapter::MapCentreFix(int32_t step, double* latitudeDeg, double* longitudeDeg) {
+    Route& route = core->ModifiedRoute();
+    std::lock_guard<std::recursive_mutex> guard(route.lock);
+    int64_t index = static_cast<int64_t>(route.activeLegIndex) + step;
+    if (route.legs.empty() || index < 0 || index >= static_cast<int64_t>(route.legs.size())) return false;
+    const NavObject* fix = route.legs[static_cast<size_t>(index)].fix;
+    if (!fix) return false;
+    if (latitudeDeg) *latitudeDeg = fix->latitude;
+    if (longitudeDeg) *longitudeDeg = fix->longitude;
+    return true;
+}
+
+bool PexCoreAdapter::RouteAwaitsExec() {
+    Route& modified = core->ModifiedRoute();
+    Route& active = core->ActiveRoute();
+    std::lock_guard<std::recursive_mutex> first(modified.lock);
+    std::lock_guard<std::recursive_mutex> second(active.lock);
+    if (modified.status != kRouteActivated && modified.status != kRouteExecuted) return false;
+    return active.status == kRouteNotActivated ||
+           (active.status == kRouteExecuted && !RoutesEqual(modified, active));
+}
+
+void PexCoreAdapter::ExecuteRoute() {
+    Execute(&core->ModifiedRoute(), &core->ActiveRoute());
+}
+
+NavigationDatabase* PexCoreAdapter::GetNavDatabase() {
+    return core->GetDatabase();
+}
+
+const char* PexCoreAdapter::SupplementalDate() {
+    SupplementalDatabase* supplemental = core->GetSupplementalDatabase();
+    return supplemental ? supplemental->supplementalDate : nullptr;
+}
+
+std::string PexCoreAdapter::PerformanceModel() {
+    const PerformanceDatabase* performance = core->GetPerformanceDatabase();
+    return performance ? performance->modelText : std::string();
+}
+
+int32_t PexCoreAdapter::PerformanceEngineRating() {
+    const PerformanceDatabase* performance = core->GetPerformanceDatabase();
+    return performance ? performance->engineRating : 0;
+}

@@ -1,0 +1,25 @@
+// What the control display units see of the core: the page system's core interface answered
+// by KOVCore, its routes and the display control panel blocks.
+#pragma once
+
+#include "plugins/kov/core/kov_core.h"
+#include "plugins/kov/pex/i_core.h"
+
+class PexCoreAdapter : public PEX::ICore {
+public:
+    explicit PexCoreAdapter(KOVCore* coreValue) : core(coreValue) {}
+
+    bool IsInitialised() const override { return core->IsInitialised(); }
+    const DataYAD* FetchDisplayPanel(int32_t side) override;
+    int32_t DisplayPanelMode(const DataYAD& panel) override;
+    bool MapCentreFix(int32_t step, double* latitudeDeg, double* longitudeDeg) override;
+    bool RouteAwaitsExec() override;
+    void ExecuteRoute() override;
+    NavigationDatabase* GetNavDatabase() override;
+    const char* SupplementalDate() override;
+    std::string PerformanceModel() override;
+    int32_t PerformanceEngineRating() override;
+
+private:
+    KOVCore* core;
+};

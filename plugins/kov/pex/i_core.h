@@ -1,0 +1,45 @@
+// What the control display units need from the flight-management core. The core implements it;
+// tests provide a fake. Every call but IsInitialised comes from the simulation thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class NavigationDatabase;
+struct DataYAD;
+
+namespace PEX {
+
+class ICore {
+public:
+    virtual ~ICore() = default;
+
+    /// True once the start-up thread has finished (the core's `initialised`). Called from any
+    /// thread (screen copies), so it must read an atomic flag.
+    virtual bool IsInitialised() const = 0;
+
+    /// Display control panel of a side (block 39 for side 0, 40 for side 1), or null.
+    virtual const DataYAD* FetchDisplayPanel(int32_t side) = 0;
+    /// The panel's display mode (3 is plan mode).
+    virtual int32_t DisplayPanelMode(const DataYAD& panel) = 0;
+    /// Under the modified route's lock: when its legs are not empty and the leg at
+    /// activeLegIndex + step has a fix, stores its position (degrees) and returns true.
+    virtual bool MapCentreFix(int32_t step, double* latitudeDeg, double* longitudeDeg) = 0;
+
+    /// Under both route locks: the modified route's status is 1 or 2 and either the active
+    /// route's status is 0, or it is 2 and the two routes differ.
+    virtual bool RouteAwaitsExec() = 0;
+    /// Makes the modified route the active one.
+    virtual void ExecuteRoute() = 0;
+
+    /// The navigation database, or null while there is none.
+    virtual NavigationDatabase* GetNavDatabase() = 0;
+    /// Date text of the supplemental database, or null when there is none.
+    virtual const char* SupplementalDate() = 0;
+    /// Model text of the performance database ("VR-2").
+    virtual std::string PerformanceModel() = 0;
+    /// Engine rating of the performance database, thousands of pounds of thrust.
+    virtual int32_t PerformanceEngineRating() = 0;
+};
+
+}  // namespace PEX

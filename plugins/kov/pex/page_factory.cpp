@@ -1,0 +1,28 @@
+// The one place that maps page ids to page classes.
+#include "plugins/kov/pex/page_factory.h"
+
+#include "plugins/kov/pex/message.h"
+#include "plugins/kov/pex/pages/page_ident.h"
+#include "plugins/kov/pex/pages/page_index.h"
+#include "varnel/pex_unit.h"
+
+namespace PEX {
+
+std::shared_ptr<Page> CreatePage(PageId id, PEXUnit* unit) {
+    switch (id) {
+        case kPageIdent: return std::make_shared<PageIdent>(unit);
+        case kPageIndex: return std::make_shared<PageIndex>(unit);
+        default: return nullptr;
+    }
+}
+
+void OpenPage(PEXUnit* unit, PageId id) {
+    std::shared_ptr<Page> page = CreatePage(id, unit);
+    if (page) {
+        unit->SetPendingPage(std::move(page));
+    } else {
+        unit->ShowMessage(kMessageKeyFunctionInop);
+    }
+}
+
+}  // namespace PEX

@@ -1,0 +1,88 @@
+// A flight plan as KOV holds it: the route image other plug-ins see, plus the route entries
+// (airways, DIRECT legs, generated procedure and discontinuity lines) and the flattened legs.
+// The editing operations, EXEC/ERASE, the comparison behind "MOD" and the rebuild live here.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "varnel/data_routes.h"
+
+class NavigationDatabaseImpl;
+
+/// One line of the route.
+struct RouteEntry {
+    uint8_t isDirect = 0;             ///< 1: DIRECT to `to`; 0: along the airway `via`
+    uint8_t isProcedure = 0;          ///< 1: made from a SID, STAR or approach by the rebuild
+    uint8_t discontinuityBefore = 0;  ///< 1: the route does not join up where this entry starts
+    uint8_t isDiscontinuity = 0;      ///< 1: a discontinuity marker made by the rebuild
+    /// Airway name, procedure name ("SID.TRANSITION"), or empty for DIRECT.
+    std::string via;
+    std::vector<RouteLeg> entryLegs;
+    NavObject* from = nullptr;  ///< the previous entry's `to` (not owned)
+    NavObject* to = nullptr;    ///< the fix the entry ends at (not owned)
+};
+
+class Route : public RouteImage {
+public:
+    Route() = default;
+    Route(const Route&) = delete;
+    Route& operator=(const Route&) = delete;
+
+    /// Guards every field. Recursive: pages hold it around handlers that edit the route.
+    mutable std::recursive_mutex lock;
+    /// 1 when the leg lists match the selections; every edit clears it.
+    uint8_t built = 0;
+    /// The route entries, the generated ones included.
+    std::vector<RouteEntry> entries;
+    /// The flattened legs; a null fix marks a discontinuity.
+    std::vector<RouteLeg> allLegs;
+
+    // Edits. Each takes the lock and clears `built`.
+
+    /// Empties the whole route, then sets the origin. The caller starts the procedure load.
+    void SetOrigin(Airport* airport);
+    /// Sets the destination and clears its runway, procedures and transitions.
+    void SetDestination(Airport* airport);
+    void SetDepartureRunway(Runway* runway);
+    void SetDepartureProcedures(Runway* runway, Procedure* sid, Procedure* transition);
+    void SetArrivalProcedures(Runway* runway, Procedure* star, Procedure* starTransition, Procedure* approach,
+                              Procedure* approachTransition);
+    /// False (and no change) for text longer than 8 characters.
+    [[nodiscard]] bool SetFlightNumber(const std::string& text);
+    void AppendEntry(const std::string& via, NavObject* to);
+    /// False when index is not an entry.
+    bool SetEntry(size_t index, const std::string& via, NavObject* to);
+    /// False when index is not an entry.
+    bool DeleteEntry(size_t index);
+    /// Status 1: activated, waiting for EXEC.
+    void Activate();
+
+    /// Rebuilds the leg lists from the selections and entries unless `built` is set. Takes the
+    /// lock only to copy the inputs and to store the results, which are dropped when an edit
+    /// came in meanwhile. database may be null (airway entries then find nothing).
+    void Rebuild(NavigationDatabaseImpl* database);
+
+    /// Copies the image part under the lock (block 7).
+    void CopyImage(RouteImage* out) const;
+    /// Every field but the lock; the caller holds both locks.
+    void CopyFrom(const Route& other);
+};
+
+/// EXEC: status 2 and active leg 0 on the modified route, then the modified over the active.
+/// Takes the modified route's lock, then the active route's.
+void Execute(Route* modified, Route* active);
+/// ERASE: the active route over the modified route (same lock order).
+void Erase(Route* modified, Route* active);
+/// Same entries (via, legs' fixes and constraints, from, to), equal flattened legs, and the same
+/// origin and destination airports. The caller holds both locks.
+bool RoutesEqual(const Route& a, const Route& b);
+/// True when the active route is executed and the two differ ("MOD"). Takes both locks.
+bool IsModified(const Route& modified, const Route& active);
+
+/// Elevation in feet of whichever of the route's origin and destination is nearer to the
+/// position (the origin on a tie or without destination). False without either airport.
+/// The caller holds the route's lock.
+bool ReferenceElevation(const Route& route, double latitudeDeg, double longitudeDeg, float* elevationFt);

@@ -1,0 +1,28 @@
+// The pieces of the route rebuild, free of locks so they can be tested one by one: procedure
+// entries, airway expansion, discontinuity marking, flattening and the display legs.
+#pragma once
+
+#include <vector>
+
+#include "plugins/kov/route/route.h"
+
+class NavigationDatabaseImpl;
+
+namespace RouteBuilder {
+
+/// Procedure legs in order, each with its speed and altitude as constraints from a procedure.
+void AppendProcedureLegs(const Procedure* procedure, std::vector<RouteLeg>* legs);
+/// The entries with the selections' SID first and STAR and approach last, old generated
+/// entries removed, `from` chained, DIRECT and airway legs made and discontinuities marked.
+std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const TerminalSelection& arrival,
+                                     std::vector<RouteEntry> entries, NavigationDatabaseImpl* database);
+/// The legs of an airway entry from `from` to `to`; marks discontinuityBefore when no airway
+/// of that name exists.
+void ExpandAirway(RouteEntry* entry, NavigationDatabaseImpl* database);
+/// Every entry's legs in order, a null leg for an entry without legs, repeated discontinuities
+/// and repeated fixes dropped, distances and courses filled in.
+std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries);
+/// The origin runway (or airport) followed by every flattened leg whose fix has coordinates.
+std::vector<RouteLeg> DisplayLegs(const TerminalSelection& departure, const std::vector<RouteLeg>& allLegs);
+
+}  // namespace RouteBuilder

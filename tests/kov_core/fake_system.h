@@ -1,0 +1,53 @@
+// A host stand-in for core tests: settings built in code, blocks 2, 48, 50 and 53 the test
+// fills, a block-64 request that can be held back to keep the core starting, a manual clock.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "varnel/config.h"
+#include "varnel/data_flaps.h"
+#include "varnel/data_position.h"
+#include "varnel/i_system.h"
+
+namespace KovTest {
+
+class FakeSystem : public ISystem {
+public:
+    FakeSystem();
+
+    std::shared_ptr<Font> GetFont(int32_t) override { return nullptr; }
+    int32_t LoadTexture(const std::string&) override { return -1; }
+    void BindTexture(uint32_t) override {}
+    int32_t LoadSound(const std::string&, bool, bool) override { return -1; }
+    bool PlaySound(int32_t) override { return false; }
+    bool StopSound(int32_t) override { return false; }
+    bool GetData(int32_t id, void** out) override;
+    bool SetData(int32_t, void*) override { return false; }
+    IInput* GetInput() override { return nullptr; }
+    std::shared_ptr<Config::Class> GetSettings() override { return settings; }
+    IDebug* GetDebug() override;
+
+    void SetString(const std::string& name, const std::string& text);
+    void SetNumber(const std::string& name, double value);
+
+    /// Block 64 requests wait until Release; the start-up thread stays inside the load.
+    void HoldStartup();
+    void ReleaseStartup();
+
+    std::shared_ptr<Config::Class> settings;
+    DataPosition position;
+    DataFlaps flaps;
+    bool providePosition = true;
+    bool provideFlaps = true;
+    double now = 1000.0;
+
+private:
+    std::mutex lock;
+    std::condition_variable released;
+    bool holding = false;
+};
+
+}  // namespace KovTest

@@ -1,0 +1,218 @@
+// Editing the route, EXEC and ERASE with the "MOD" comparison, the block-7 image copy, the
+// reference elevation, the course formula's quadrants, and edits racing a rebuild.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "plugins/kov/route/route_geometry.h"
+#include "tests/kov_route/route_fixture.h"
+
+namespace {
+
+using RouteFixture::Entries;
+using RouteFixture::Idents;
+
+TEST(RouteEdit, NewDestinationClearsTheOldOnesSelections) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK 04L KEWR 22L");
+    route.SetArrivalProcedures(world.db.FindRunway(world.AirportOf("KEWR"), "22L"), world.Star("MERIT2"),
+                               world.Star("MERIT2", "SAX"), world.Approach("I22L"), world.Approach("I22L", "HFD"));
+    route.Rebuild(&world.db);
+    route.SetDestination(world.AirportOf("KJFK"));
+    EXPECT_EQ(route.built, 0);
+    TerminalSelection expected;
+    expected.airport = world.AirportOf("KJFK");
+    EXPECT_EQ(route.arrival, expected);
+    EXPECT_NE(route.departure.departureRunway, nullptr) << "the departure side stays";
+}
+
+TEST(RouteEdit, NewOriginEmptiesTheRoute) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK 04L DCT DPK J1 HFD KEWR");
+    ASSERT_TRUE(route.SetFlightNumber("VN123"));
+    route.Activate();
+    route.Rebuild(&world.db);
+    route.SetOrigin(world.AirportOf("KEWR"));
+    EXPECT_EQ(route.departure.airport, world.AirportOf("KEWR"));
+    EXPECT_EQ(route.departure.departureRunway, nullptr);
+    EXPECT_EQ(route.arrival, TerminalSelection());
+    EXPECT_TRUE(route.entries.empty());
+    EXPECT_TRUE(route.allLegs.empty());
+    EXPECT_TRUE(route.flightNumber.empty());
+    EXPECT_EQ(route.status, kRouteNotActivated);
+    EXPECT_EQ(route.built, 0);
+}
+
+TEST(RouteEdit, FlightNumberOfNineCharactersIsRefused) {
+    Route route;
+    ASSERT_TRUE(route.SetFlightNumber("ABCDEFGH"));
+    EXPECT_FALSE(route.SetFlightNumber("ABCDEFGHI"));
+    EXPECT_EQ(route.flightNumber, "ABCDEFGH");
+}
+
+TEST(RouteEdit, EntriesBySetAndDelete) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK DCT DPK J1 HFD");
+    EXPECT_FALSE(route.SetEntry(2, "", world.Fix("MERIT"))) << "past the end";
+    EXPECT_FALSE(route.DeleteEntry(2));
+    ASSERT_TRUE(route.SetEntry(1, "", world.Fix("MERIT")));
+    EXPECT_EQ(route.entries[1].isDirect, 1);
+    ASSERT_TRUE(route.SetEntry(1, "V2", world.Fix("SAX")));
+    EXPECT_EQ(route.entries[1].isDirect, 0);
+    route.Rebuild(&world.db);
+    // Typing over a discontinuity marker makes it an ordinary entry.
+    ASSERT_EQ(Entries(route.entries), "DCT>DPK | V2>SAX*");
+    ASSERT_TRUE(route.SetEntry(1, "", world.Fix("HFD")));
+    EXPECT_EQ(route.entries[1].isDiscontinuity, 0);
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>HFD V2>SAX");
+    EXPECT_EQ(Idents(route.allLegs), "- DPK HFD SAX");
+    ASSERT_TRUE(route.DeleteEntry(0));
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Entries(route.entries), "DCT>HFD V2>SAX");
+}
+
+TEST(RouteEdit, ExecuteEraseAndModified) {
+    RouteFixture::World world;
+    Route modified;
+    Route active;
+    world.Build(&modified, "KJFK 04L DCT DPK J1 HFD KEWR");
+    modified.Rebuild(&world.db);
+    EXPECT_FALSE(IsModified(modified, active)) << "nothing executed yet";
+    modified.Activate();
+    EXPECT_EQ(modified.status, kRouteActivated);
+    modified.activeLegIndex = 3;
+    Execute(&modified, &active);
+    EXPECT_EQ(modified.status, kRouteExecuted);
+    EXPECT_EQ(active.status, kRouteExecuted);
+    EXPECT_EQ(active.activeLegIndex, 0u);
+    EXPECT_EQ(Idents(active.legs), "04L DPK MERIT HFD");
+    EXPECT_FALSE(IsModified(modified, active));
+
+    modified.AppendEntry("V2", world.Fix("SAX"));
+    EXPECT_TRUE(IsModified(modified, active)) << "a new entry counts before the rebuild";
+}
+
+TEST(RouteEdit, EditAfterExecIsModifiedUntilErase) {
+    RouteFixture::World world;
+    Route modified;
+    Route active;
+    world.Build(&modified, "KJFK 04L DCT DPK J1 HFD KEWR");
+    modified.Activate();
+    modified.Rebuild(&world.db);
+    Execute(&modified, &active);
+
+    struct Edit {
+        const char* name;
+        void (*apply)(RouteFixture::World&, Route&);
+    };
+    const Edit edits[] = {
+        {"append an entry", [](RouteFixture::World& w, Route& r) { r.AppendEntry("V2", w.Fix("SAX")); }},
+        {"change an exit", [](RouteFixture::World& w, Route& r) { (void)r.SetEntry(1, "J1", w.Fix("MERIT")); }},
+        {"delete an entry", [](RouteFixture::World&, Route& r) { (void)r.DeleteEntry(1); }},
+        {"new destination", [](RouteFixture::World& w, Route& r) { r.SetDestination(w.AirportOf("KJFK")); }},
+        {"add an approach",
+         [](RouteFixture::World& w, Route& r) {
+             r.SetArrivalProcedures(nullptr, nullptr, nullptr, w.Approach("I22L"), nullptr);
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.apply(world, modified);
+        modified.Rebuild(&world.db);
+        EXPECT_TRUE(IsModified(modified, active));
+        Erase(&modified, &active);
+        EXPECT_FALSE(IsModified(modified, active));
+        EXPECT_EQ(Idents(modified.legs), "04L DPK MERIT HFD");
+    }
+}
+
+TEST(RouteEdit, ImageCopyHoldsThePublicPart) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK 04L DCT DPK J1 HFD KEWR 22L");
+    ASSERT_TRUE(route.SetFlightNumber("VN42"));
+    route.Activate();
+    route.Rebuild(&world.db);
+    RouteImage image;
+    route.CopyImage(&image);
+    EXPECT_EQ(image.departure, route.departure);
+    EXPECT_EQ(image.arrival, route.arrival);
+    EXPECT_EQ(image.flightNumber, "VN42");
+    EXPECT_EQ(image.status, kRouteActivated);
+    EXPECT_EQ(image.legs, route.legs);
+    EXPECT_EQ(image.activeLegIndex, 0u);
+    route.CopyImage(nullptr);
+}
+
+TEST(RouteEdit, ReferenceElevationOfTheNearerAirport) {
+    RouteFixture::World world;
+    Route route;
+    float elevationFt = -1.0f;
+    EXPECT_FALSE(ReferenceElevation(route, 40.0, -73.0, &elevationFt)) << "no airports";
+    EXPECT_EQ(elevationFt, -1.0f);
+    struct Case {
+        const char* line;
+        double latitudeDeg;
+        float expectedFt;
+    };
+    const Case cases[] = {
+        {"KJFK KEWR", 40.2, 13.0f},  // nearer the origin
+        {"KJFK KEWR", 41.9, 18.0f},  // nearer the destination
+        {"KJFK KEWR", 41.0, 13.0f},  // half way: the origin
+        {"KJFK", 41.9, 13.0f},       // no destination
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " at " + std::to_string(c.latitudeDeg));
+        world.Build(&route, c.line);
+        ASSERT_TRUE(ReferenceElevation(route, c.latitudeDeg, -73.0, &elevationFt));
+        EXPECT_EQ(elevationFt, c.expectedFt);
+    }
+}
+
+TEST(RouteGeometry, CourseQuadrants) {
+    struct Case {
+        const char* name;
+        double lat2;
+        double lon2;
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {"north", 41.0, -73.0, 0.0, 1e-9},       {"south", 39.0, -73.0, 180.0 - 1e-9, 180.0 + 1e-9},
+        {"east", 40.0, -72.0, 89.0, 90.0},       {"west", 40.0, -74.0, 270.0, 271.0},
+        {"north-west", 41.0, -74.0, 270.0, 360.0}, {"itself", 40.0, -73.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        double course = RouteGeometry::InitialCourseDeg(40.0, -73.0, c.lat2, c.lon2);
+        EXPECT_GE(course, c.low) << c.name;
+        EXPECT_LE(course, c.high) << c.name;
+    }
+    EXPECT_NEAR(RouteGeometry::DistanceNm(0.0, 0.0, 0.0, 180.0), 3441.0353971260033 * 3.14159265358979323846, 1e-6);
+}
+
+// Pages edit on the simulation thread while the rebuild runs without the lock; an edit that
+// lands meanwhile must win, never a stale result.
+TEST(RouteEdit, EditsDuringRebuildsAreNeverLost) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK DCT DPK J1 HFD");
+    std::atomic<bool> done{false};
+    std::thread rebuilder([&] {
+        while (!done.load()) route.Rebuild(&world.db);
+    });
+    for (int i = 0; i < 2000; ++i) {
+        (void)route.SetEntry(1, "J1", world.Fix(i % 2 ? "HFD" : "MERIT"));
+    }
+    done = true;
+    rebuilder.join();
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Idents(route.allLegs), "- DPK MERIT HFD");
+    EXPECT_EQ(route.built, 1);
+}
+
+}  // namespace

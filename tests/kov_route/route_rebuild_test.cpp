@@ -1,0 +1,214 @@
+// The rebuild: generated procedure entries, DIRECT and airway legs, discontinuities, the
+// flattened legs and the display legs, checked entry by entry and leg by leg.
+#include <gtest/gtest.h>
+
+#include "plugins/kov/route/route_builder.h"
+#include "tests/kov_route/route_fixture.h"
+
+namespace {
+
+using RouteFixture::Entries;
+using RouteFixture::Idents;
+
+// Half a degree of latitude on the database's sphere.
+constexpr double kHalfDegreeNm = 3441.0353971260033 * 0.5 * 3.14159265358979323846 / 180.0;
+
+struct RouteCase {
+    const char* name;
+    const char* line;
+    const char* entries;  // after the rebuild
+    const char* allLegs;
+    const char* legs;
+};
+
+const RouteCase kRoutes[] = {
+    {"origin and destination only", "KJFK 04L KEWR 22L", "", "", "04L"},
+    {"origin airport without runway", "KJFK KEWR", "", "", "KJFK"},
+    // The first entry has no `from`, so it gets no legs; the second starts at its fix.
+    {"direct chain", "KJFK 04L DCT DPK DCT MERIT KEWR", "DCT>DPK DCT>MERIT", "- DPK MERIT", "04L DPK MERIT"},
+    {"two directs to one fix give one leg", "KJFK DCT DPK DCT MERIT DCT MERIT", "DCT>DPK DCT>MERIT DCT>MERIT",
+     "- DPK MERIT", "KJFK DPK MERIT"},
+    {"airway expanded between entry and exit", "KJFK DCT DPK J1 HFD", "DCT>DPK J1>HFD", "- DPK MERIT HFD",
+     "KJFK DPK MERIT HFD"},
+    {"airway then airway", "KJFK DCT DPK J1 HFD V2 SAX", "DCT>DPK J1>HFD V2>SAX", "- DPK MERIT HFD SAX",
+     "KJFK DPK MERIT HFD SAX"},
+    {"first airway of the name that holds the entry", "KJFK DCT MERIT J9 HFD", "DCT>MERIT J9>HFD",
+     "- MERIT HFD", "KJFK MERIT HFD"},
+    // Stored DPK to HFD, entered HFD to DPK: no legs and a break before it.
+    {"airway against its stored order", "KJFK DCT DPK DCT HFD J1 DPK", "DCT>DPK DCT>HFD | J1>DPK*",
+     "- DPK HFD -", "KJFK DPK HFD"},
+    {"unknown airway", "KJFK DCT DPK DCT MERIT Q99 HFD", "DCT>DPK DCT>MERIT | Q99>HFD*", "- DPK MERIT -",
+     "KJFK DPK MERIT"},
+    // Exit not after the entry: follow the last airway of the name from the entry to its end.
+    {"exit not on the airway", "KJFK DCT DPK DCT MERIT J1 SAX", "DCT>DPK DCT>MERIT J1>SAX", "- DPK MERIT HFD",
+     "KJFK DPK MERIT HFD"},
+    // A DIRECT to nothing breaks the chain of `from` fixes, so the next entry has no legs either.
+    {"direct to an unknown fix", "KJFK DCT DPK DCT NOWHR DCT MERIT", "DCT>DPK | DCT>?* | DCT>MERIT*", "-", "KJFK"},
+};
+
+TEST(RouteRebuild, RoutesFromLines) {
+    for (const RouteCase& c : kRoutes) {
+        SCOPED_TRACE(c.name);
+        RouteFixture::World world;
+        Route route;
+        world.Build(&route, c.line);
+        route.Rebuild(&world.db);
+        EXPECT_EQ(route.built, 1);
+        EXPECT_EQ(Entries(route.entries), c.entries);
+        EXPECT_EQ(Idents(route.allLegs), c.allLegs);
+        EXPECT_EQ(Idents(route.legs), c.legs);
+    }
+}
+
+TEST(RouteRebuild, ProceduresWithTransitionsLegByLeg) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK 04L DCT BRIGS DCT SAX KEWR");
+    route.SetDepartureProcedures(world.db.FindRunway(world.AirportOf("KJFK"), "04L"), world.Sid("DPK1"),
+                                 world.Sid("DPK1", "BRIGS"));
+    route.SetArrivalProcedures(world.db.FindRunway(world.AirportOf("KEWR"), "22L"), world.Star("MERIT2"),
+                               world.Star("MERIT2", "SAX"), world.Approach("I22L"), world.Approach("I22L", "HFD"));
+    route.Rebuild(&world.db);
+
+    // The route joins the SID at BRIGS; the STAR starts at SAX where the route ends; the
+    // approach transition starts at HFD, which is not where the STAR ends (MERIT).
+    EXPECT_EQ(Entries(route.entries),
+              "DPK1.BRIGS>BRIGS DCT>BRIGS DCT>SAX MERIT2.SAX>MERIT | |>HFD I22L.HFD>22L*");
+    EXPECT_EQ(Idents(route.allLegs), "04L DPK BRIGS SAX HFD MERIT - HFD MERIT 22L");
+    EXPECT_EQ(Idents(route.legs), "04L 04L DPK BRIGS SAX HFD MERIT HFD MERIT 22L");
+
+    struct Leg {
+        const char* fix;
+        float speedKt;
+        int speedSource;
+        float altitudeFt;
+        int altitudeSource;
+    };
+    const Leg expected[] = {
+        {"04L", 0, 1, 0, 1},       {"DPK", 210, 1, 3000, 1}, {"BRIGS", 250, 1, 10000, 1}, {"SAX", 0, 0, 0, 0},
+        {"HFD", 0, 1, 0, 1},  // the transition's leg; the STAR's own HFD is the repeat dropped
+        {"MERIT", 0, 1, 6000, 1}, {nullptr, 0, 0, 0, 0},       {"HFD", 0, 1, 4000, 1},
+        {"MERIT", 180, 1, 3000, 1}, {"22L", 0, 1, 50, 1},
+    };
+    ASSERT_EQ(route.allLegs.size(), std::size(expected));
+    for (size_t i = 0; i < route.allLegs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RouteLeg& leg = route.allLegs[i];
+        EXPECT_EQ(leg.fix ? leg.fix->ident : "-", expected[i].fix ? expected[i].fix : "-");
+        EXPECT_FLOAT_EQ(leg.speedConstraint, expected[i].speedKt);
+        EXPECT_EQ(leg.speedConstraintSource, expected[i].speedSource);
+        EXPECT_FLOAT_EQ(leg.altitudeConstraint, expected[i].altitudeFt);
+        EXPECT_EQ(leg.altitudeConstraintSource, expected[i].altitudeSource);
+    }
+    // The discontinuity is an all-zero record, and distances continue across it from the last
+    // located fix: MERIT to HFD is half a degree due north.
+    EXPECT_EQ(route.allLegs[6], RouteLeg());
+    EXPECT_NEAR(route.allLegs[7].distance, kHalfDegreeNm, 1e-3);
+    EXPECT_NEAR(route.allLegs[7].course, 0.0, 1e-3);
+    // HFD to MERIT: due south.
+    EXPECT_NEAR(route.allLegs[8].distance, kHalfDegreeNm, 1e-3);
+    EXPECT_NEAR(route.allLegs[8].course, 180.0, 1e-3);
+    // The display list starts at the departure runway, as a plain leg.
+    EXPECT_EQ(route.legs[0], RouteLeg{route.allLegs[0].fix});
+}
+
+TEST(RouteRebuild, DistancesAndCoursesFromThePreviousLocatedFix) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK DCT DPK J1 HFD V2 SAX DCT BRIGS");
+    route.Rebuild(&world.db);
+    ASSERT_EQ(Idents(route.allLegs), "- DPK MERIT HFD SAX BRIGS");
+    struct Expected {
+        double distanceNm;
+        double courseDeg;
+        double courseTolerance;
+    };
+    const Expected expected[] = {
+        {0.0, 0.0, 0.0},  // the discontinuity
+        {0.0, 0.0, 0.0},  // the first located fix, from itself
+        {kHalfDegreeNm, 0.0, 1e-3},
+        {kHalfDegreeNm, 0.0, 1e-3},
+        {44.980, 270.331, 1e-3},  // one degree west at 41.5N: the great circle starts north of west
+        {108.736, 122.866, 1e-3},  // south-east to BRIGS
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(route.allLegs[i].fix ? route.allLegs[i].fix->ident : "-");
+        EXPECT_NEAR(route.allLegs[i].distance, expected[i].distanceNm, 1e-3);
+        EXPECT_NEAR(route.allLegs[i].course, expected[i].courseDeg, expected[i].courseTolerance);
+    }
+    EXPECT_GT(route.allLegs[4].course, 180.0f);
+    EXPECT_LT(route.allLegs[4].course, 360.0f);
+}
+
+TEST(RouteRebuild, FixesWithoutCoordinatesStayOutOfTheDisplayLegs) {
+    RouteFixture::World world;
+    Waypoint nowhere;
+    nowhere.ident = "ZERO";
+    Route route;
+    world.Build(&route, "KJFK DCT DPK");
+    route.AppendEntry("", &nowhere);
+    route.AppendEntry("", world.Fix("MERIT"));
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Idents(route.allLegs), "- DPK ZERO MERIT");
+    EXPECT_EQ(Idents(route.legs), "KJFK DPK MERIT");
+    EXPECT_EQ(route.allLegs[2].distance, 0.0f);
+    // MERIT is measured from DPK, the previous fix with coordinates.
+    EXPECT_NEAR(route.allLegs[3].distance, kHalfDegreeNm, 1e-3);
+}
+
+TEST(RouteRebuild, GeneratedEntriesAreMadeAfreshEachTime) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK DCT BRIGS DCT MERIT J1 HFD KEWR");
+    route.SetDepartureProcedures(nullptr, world.Sid("DPK1"), nullptr);
+    route.Rebuild(&world.db);
+    std::string first = Entries(route.entries);
+    EXPECT_EQ(first, "DPK1>DPK DCT>BRIGS DCT>MERIT J1>HFD");
+    // An edit forces a rebuild over the generated entries; they must not pile up.
+    ASSERT_TRUE(route.SetEntry(3, "J1", world.Fix("HFD")));
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Entries(route.entries), first);
+    // Removing the SID removes its entry and the break after it.
+    route.SetDepartureProcedures(nullptr, nullptr, nullptr);
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Entries(route.entries), "DCT>BRIGS DCT>MERIT J1>HFD");
+}
+
+TEST(RouteRebuild, NothingHappensWhileBuilt) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK DCT DPK J1 HFD");
+    route.Rebuild(&world.db);
+    // Changing an input behind the route's back (no edit operation) is not seen.
+    route.entries.back().to = world.Fix("MERIT");
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Idents(route.allLegs), "- DPK MERIT HFD");
+    route.SetEntry(route.entries.size() - 1, "J1", world.Fix("MERIT"));
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Idents(route.allLegs), "- DPK MERIT");
+}
+
+TEST(RouteRebuild, WithoutDatabaseAirwaysBreakTheRoute) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK DCT DPK J1 HFD");
+    route.Rebuild(nullptr);
+    EXPECT_EQ(Entries(route.entries), "DCT>DPK | J1>HFD*");
+}
+
+TEST(RouteRebuild, FlattenDropsRepeatsByObjectOrIdent) {
+    RouteFixture::World world;
+    Waypoint twin;
+    twin.ident = "dpk";
+    twin.latitude = 1.0;
+    twin.longitude = 1.0;
+    RouteEntry a;
+    a.entryLegs = {RouteLeg{world.Fix("DPK")}, RouteLeg{&twin}};
+    RouteEntry empty1;
+    RouteEntry empty2;
+    RouteEntry b;
+    b.entryLegs = {RouteLeg{world.Fix("MERIT")}, RouteLeg{world.Fix("MERIT")}};
+    EXPECT_EQ(Idents(RouteBuilder::Flatten({empty1, a, empty1, empty2, b, empty2})), "- DPK - MERIT -");
+}
+
+}  // namespace

@@ -132,6 +132,7 @@ void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint3
 }
 
 bool Gleanix::Extract(std::string folder, NavigationDatabase* database) {
+    std::lock_guard<std::mutex> busy(extracting);
     Log(kLogInfo, kModule, "Beginning data extraction of - %s", folder.c_str());
     std::vector<std::string> files;
     // The configured folder ends with a separator; the listing adds its own.

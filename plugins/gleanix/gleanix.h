@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,10 @@ public:
         std::vector<std::string> deletedStarts;
     };
     std::vector<PendingEntry> pending;
+
+    /// Held for the whole of Extract, so unloading the plug-in can wait for an extraction that
+    /// another plug-in's start-up thread is running.
+    std::mutex extracting;
 };
 
 /// The navaids of one file by ident; of several with one ident, the last in the file.

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <mutex>
 
 #include "plugins/gleanix/gleanix.h"
 #include "shared/debug/debug.h"
@@ -11,6 +12,8 @@
 
 namespace {
 
+// Created by whichever thread asks for block 64 first, deleted on the main thread at unload.
+std::mutex instanceLock;
 Gleanix* instance = nullptr;
 
 const char* OwnFileName() {
@@ -27,8 +30,13 @@ VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
 }
 
 VARNEL_PLUGIN_EXPORT void OnUnload() {
-    delete instance;
-    instance = nullptr;
+    std::lock_guard<std::mutex> guard(instanceLock);
+    if (instance) {
+        // An extraction still running on another plug-in's thread finishes first.
+        { std::lock_guard<std::mutex> waitForExtraction(instance->extracting); }
+        delete instance;
+        instance = nullptr;
+    }
 }
 
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float) {}
@@ -38,6 +46,7 @@ VARNEL_PLUGIN_EXPORT void OnDraw(DisplayInfo*) {}
 VARNEL_PLUGIN_EXPORT bool GetData(int32_t id, void** out) {
     if (id != kDataGleanix) return false;
     if (out) {
+        std::lock_guard<std::mutex> guard(instanceLock);
         if (!instance) instance = new Gleanix();
         *out = static_cast<IGleanix*>(instance);
     }

@@ -1,0 +1,136 @@
+// Connecting, the receiver loop and the dispatch procedure.
+#include "sim_session.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "flight_data_request.h"
+#include "shared/debug/debug.h"
+#include "simulation_event.h"
+#include "state_request.h"
+
+namespace Zel {
+
+SimSession::~SimSession() {
+    Shutdown();
+}
+
+bool SimSession::Connect() {
+    // A link lost earlier leaves its receiver ending by itself and its handle open.
+    if (receiverThread.joinable()) receiverThread.join();
+    if (handle != nullptr) {
+        SimConnect_Close(handle);
+        handle = nullptr;
+    }
+    HANDLE opened = nullptr;
+    if (SimConnect_Open(&opened, "SimDataProvider", nullptr, 0, nullptr, 0) < 0) {
+        Log(kLogWarning, "ZEL", "ZEL can not be conntected");
+        return false;
+    }
+    handle = opened;
+    Log(kLogInfo, "ZEL", "ZEL connected");
+    // The blocks wait for this link's first reply rather than show the last link's values as new.
+    record.userObjectId.store(-1);
+    connected.store(true);
+    return true;
+}
+
+void SimSession::StartReceiver() {
+    if (receiverThread.joinable()) receiverThread.join();
+    running.store(true);
+    receiverThread = std::thread(&SimSession::ReceiverLoop, this);
+}
+
+void SimSession::Shutdown() {
+    bool wasConnected = connected.load();
+    running.store(false);
+    if (receiverThread.joinable()) receiverThread.join();
+    if (handle != nullptr) {
+        SimConnect_Close(handle);
+        handle = nullptr;
+    }
+    if (wasConnected) {
+        connected.store(false);
+        Log(kLogInfo, "ZEL", "ZEL disconnected");
+    }
+}
+
+void SimSession::RegisterRequests() {
+    auto add = [this](std::shared_ptr<DataRequestBase> request) {
+        request->Register();
+        requests.push_back(std::move(request));
+    };
+    add(std::make_shared<FlightDataRequest>(handle, record));
+    add(std::make_shared<StateRequest>(handle, simState));
+    add(std::make_shared<SimulationEvent>(handle, record));
+    commandRequest = std::make_shared<SimulationCommand>(handle);
+    add(commandRequest);
+}
+
+void SimSession::ReceiverLoop() {
+    Log(kLogInfo, "ZEL", "ZEL data receiver started");
+    Log(kLogInfo, "ZEL", "ZEL requesting data");
+    RegisterRequests();
+    Log(kLogInfo, "ZEL", "ZEL requests registered");
+    while (running.load()) {
+        HRESULT result = SimConnect_CallDispatch(handle, &SimSession::Dispatch, this);
+        if (result < 0 && running.load()) {
+            Log(kLogWarning, "ZEL", "CallDispatch failed with error 0x%x", static_cast<unsigned>(result));
+            running.store(false);
+            connected.store(false);
+            break;
+        }
+        if (!running.load()) break;
+        for (auto& request : requests) request->Update();
+        commandRequest->Send(events);
+        bool simulationRunning = simState.simulationRunning.load() != 0;
+        for (auto& request : requests) request->SetActive(simulationRunning);
+        std::this_thread::sleep_for(std::chrono::milliseconds(simulationRunning ? 10 : 100));
+    }
+    if (connected.load()) {
+        for (auto& request : requests) request->Stop();
+    }
+    requests.clear();
+    commandRequest.reset();
+    Log(kLogInfo, "ZEL", "ZEL data receiver stopped");
+}
+
+void SimSession::Dispatch(SIMCONNECT_RECV* message, DWORD size, void* context) {
+    if (message == nullptr || size < sizeof(SIMCONNECT_RECV)) return;
+    static_cast<SimSession*>(context)->OnMessage(message, size);
+}
+
+void SimSession::OnMessage(const SIMCONNECT_RECV* message, DWORD size) {
+    switch (message->dwID) {
+    case SIMCONNECT_RECV_ID_EXCEPTION:
+        if (size >= sizeof(SIMCONNECT_RECV_EXCEPTION)) {
+            const auto* e = static_cast<const SIMCONNECT_RECV_EXCEPTION*>(message);
+            Log(kLogError, "ZEL", "ZEL: Exception: %d Send: %d Index: %d", static_cast<int>(e->dwException),
+                static_cast<int>(e->dwSendID), static_cast<int>(e->dwIndex));
+        }
+        break;
+    case SIMCONNECT_RECV_ID_OPEN:
+        if (size >= sizeof(SIMCONNECT_RECV_OPEN)) {
+            const auto* o = static_cast<const SIMCONNECT_RECV_OPEN*>(message);
+            int nameLength = static_cast<int>(strnlen(o->szApplicationName, sizeof(o->szApplicationName)));
+            Log(kLogInfo, "ZEL", "--> Connected to: %.*s", nameLength, o->szApplicationName);
+            Log(kLogInfo, "ZEL", "--> ZEL: %d.%d - %d.%d", static_cast<int>(o->dwApplicationVersionMajor),
+                static_cast<int>(o->dwApplicationVersionMinor), static_cast<int>(o->dwApplicationBuildMajor),
+                static_cast<int>(o->dwApplicationBuildMinor));
+            Log(kLogInfo, "ZEL", "--> SimConnect: %d.%d - %d.%d", static_cast<int>(o->dwSimConnectVersionMajor),
+                static_cast<int>(o->dwSimConnectVersionMinor), static_cast<int>(o->dwSimConnectBuildMajor),
+                static_cast<int>(o->dwSimConnectBuildMinor));
+        }
+        break;
+    case SIMCONNECT_RECV_ID_QUIT:
+        Log(kLogInfo, "ZEL", "ZEL exited");
+        running.store(false);
+        connected.store(false);
+        break;
+    default:
+        break;
+    }
+    for (auto& request : requests) request->Receive(message, size);
+}
+
+}  // namespace Zel

@@ -1,0 +1,63 @@
+// The step: blocks from the raw record while connected, reconnection every 5 s otherwise.
+#include "zel.h"
+
+#include <ctime>
+
+#include "varnel/data_ids.h"
+
+namespace Zel {
+
+namespace {
+
+constexpr double kReconnectPeriod = 5.0;
+
+}  // namespace
+
+ZelModule::ZelModule() {
+    if (session.Connect()) session.StartReceiver();
+}
+
+ZelModule::~ZelModule() {
+    session.Shutdown();
+}
+
+void ZelModule::Step(float dt) {
+    if (session.Connected()) {
+        // Until this link's first reply the record holds nothing new to publish.
+        if (record.userObjectId.load() != -1) {
+            std::time_t now = std::time(nullptr);
+            StepInputs inputs{record, session.State(), {}, {}};
+            gmtime_r(&now, &inputs.utc);
+            FillStateBlocks(blocks, inputs);
+        }
+    } else {
+        sinceAttempt += dt;
+        if (sinceAttempt > kReconnectPeriod) {
+            sinceAttempt = 0.0;
+            if (session.Connect()) session.StartReceiver();
+        }
+        blocks.Invalidate();
+    }
+    autopilot.Update(record, events);
+}
+
+bool ZelModule::GetData(int32_t id, void** out) {
+    if (id < 2 || id >= kDataIdCount) return false;
+    void* block = nullptr;
+    if (id == kDataSimAutopilot) {
+        block = &autopilot.Block();
+    } else {
+        block = blocks.Block(id);
+    }
+    if (block == nullptr) return false;
+    if (out != nullptr) *out = block;
+    return true;
+}
+
+bool ZelModule::SetData(int32_t id, void* payload) {
+    (void)id;
+    (void)payload;
+    return false;
+}
+
+}  // namespace Zel

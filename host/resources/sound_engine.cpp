@@ -67,8 +67,8 @@ bool SoundEngine::Start() {
     if (!CreateContext(nullptr)) return false;
     ALCint frequency = 0;
     alcGetIntegerv(opened, ALC_FREQUENCY, 1, &frequency);
-    const ALCchar* spec = alcGetString(opened, ALC_DEVICE_SPECIFIER);
-    Log(kLogInfo, kModule, "Output device: %s, %d samples per second", spec ? spec : "", frequency);
+    const ALCchar* deviceName = alcGetString(opened, ALC_DEVICE_SPECIFIER);
+    Log(kLogInfo, kModule, "Output device: %s, %d samples per second", deviceName ? deviceName : "", frequency);
     return true;
 }
 

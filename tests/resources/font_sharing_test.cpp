@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "host/resources/font_builder.h"
-#include "tests/resources/extra_gl_window.h"
 #include "tests/resources/gl_feedback.h"
 #include "tests/support/gl_test_context.h"
 
@@ -34,12 +33,12 @@ TEST(FontSharing, ListsOfThePrimaryContextDrawTheSameInASharingWindow) {
     ASSERT_FALSE(outlineHere.empty());
     ASSERT_FALSE(filledHere.empty());
 
-    const std::string display = ResourceTests::ExtraGlWindow::CurrentDisplayName();
-    void* share = ResourceTests::ExtraGlWindow::CurrentContext();
+    const std::string display = TestSupport::GlTestContext::CurrentDisplayName();
+    void* share = TestSupport::GlTestContext::CurrentContext();
     bool windowOk = false, listsKnown = false;
     std::vector<FeedbackPrimitive> outlineThere, filledThere;
     std::thread renderThread([&] {
-        ResourceTests::ExtraGlWindow second(display, 200, 100, share, 0);
+        TestSupport::GlTestContext second(200, 100, display, share);
         windowOk = second.Ok();
         if (!windowOk) return;
         listsKnown = glIsList(font->outlineListBase + 'A') && glIsList(font->filledListBase + '8');
@@ -67,10 +66,10 @@ TEST(FontSharing, AContextCreatedWithoutSharingDoesNotSeeTheLists) {
     ASSERT_TRUE(primary.Ok());
     auto font = std::make_shared<Font>();
     ASSERT_TRUE(Resources::BuildFont("DejaVu Sans", false, font.get()));
-    const std::string display = ResourceTests::ExtraGlWindow::CurrentDisplayName();
+    const std::string display = TestSupport::GlTestContext::CurrentDisplayName();
     bool windowOk = false, listKnown = true;
     std::thread renderThread([&] {
-        ResourceTests::ExtraGlWindow alone(display, 200, 100, nullptr, 0);
+        TestSupport::GlTestContext alone(200, 100, display);
         windowOk = alone.Ok();
         if (windowOk) listKnown = glIsList(font->filledListBase + 'A');
         alone.MakeCurrent(false);

@@ -11,7 +11,6 @@
 #include "host/resources/screenshot.h"
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
-#include "tests/resources/extra_gl_window.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/resources/logged.h"
 #include "tests/support/log_capture.h"
@@ -101,7 +100,7 @@ TEST_F(ScreenshotTest, ARectangleIsTakenFromItsBottomLeftCorner) {
 TEST_F(ScreenshotTest, MultisampledBackBufferIsResolvedFirst) {
     TestSupport::XvfbServer server;
     ASSERT_TRUE(server.Running());
-    ResourceTests::ExtraGlWindow window(server.Name(), 160, 120, nullptr, 4);
+    TestSupport::GlTestContext window(160, 120, server.Name(), nullptr, 4);
     if (!window.Ok()) GTEST_SKIP() << "no multisampled visual";
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);

@@ -5,6 +5,8 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <vector>
+
 namespace TestSupport {
 
 struct GlTestContext::Impl {
@@ -15,7 +17,7 @@ struct GlTestContext::Impl {
     GLXWindow glxWindow = 0;
 };
 
-GlTestContext::GlTestContext(int w, int h, const std::string& displayName)
+GlTestContext::GlTestContext(int w, int h, const std::string& displayName, void* shareContext, int samples)
     : impl(std::make_unique<Impl>()), width(w), height(h) {
     PinGlDriver();
     std::string name = displayName;
@@ -27,15 +29,25 @@ GlTestContext::GlTestContext(int w, int h, const std::string& displayName)
     XInitThreads();
     for (int attempt = 0; attempt < 5 && !impl->display; ++attempt) impl->display = XOpenDisplay(name.c_str());
     if (!impl->display) return;
-    const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                              GLX_RGBA_BIT, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
-                              GLX_DEPTH_SIZE, 24, GLX_STENCIL_SIZE, 1, GLX_DOUBLEBUFFER, True, None};
+    std::vector<int> attributes = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
+                                   GLX_RGBA_BIT, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
+                                   GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 24, GLX_STENCIL_SIZE, 1, GLX_DOUBLEBUFFER, True};
+    if (samples > 0) attributes.insert(attributes.end(), {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, samples});
+    attributes.push_back(None);
     int count = 0;
     GLXFBConfig* configs =
-        glXChooseFBConfig(impl->display, DefaultScreen(impl->display), attributes, &count);
-    if (!configs || count == 0) return;
+        glXChooseFBConfig(impl->display, DefaultScreen(impl->display), attributes.data(), &count);
+    if (!configs || count == 0) {
+        if (configs) XFree(configs);
+        return;
+    }
     GLXFBConfig config = configs[0];
     XFree(configs);
+    if (samples > 0) {
+        int sampleBuffers = 0;
+        glXGetFBConfigAttrib(impl->display, config, GLX_SAMPLE_BUFFERS, &sampleBuffers);
+        if (sampleBuffers == 0) return;
+    }
     XVisualInfo* visual = glXGetVisualFromFBConfig(impl->display, config);
     if (!visual) return;
     Window root = RootWindow(impl->display, visual->screen);
@@ -48,7 +60,8 @@ GlTestContext::GlTestContext(int w, int h, const std::string& displayName)
     XFree(visual);
     XMapWindow(impl->display, impl->window);
     XSync(impl->display, False);
-    impl->context = glXCreateNewContext(impl->display, config, GLX_RGBA_TYPE, nullptr, True);
+    impl->context =
+        glXCreateNewContext(impl->display, config, GLX_RGBA_TYPE, static_cast<GLXContext>(shareContext), True);
     if (!impl->context) return;
     ok = MakeCurrent(true);
     if (ok) glViewport(0, 0, width, height);
@@ -81,6 +94,15 @@ std::vector<unsigned char> GlTestContext::ReadBackBufferRgb() {
         std::copy(bottomUp.begin() + (height - 1 - y) * row, bottomUp.begin() + (height - y) * row,
                   topDown.begin() + y * row);
     return topDown;
+}
+
+std::string GlTestContext::CurrentDisplayName() {
+    ::Display* display = glXGetCurrentDisplay();
+    return display ? DisplayString(display) : "";
+}
+
+void* GlTestContext::CurrentContext() {
+    return glXGetCurrentContext();
 }
 
 void GlTestContext::SwapBuffers() {

@@ -19,6 +19,9 @@ public:
     const char* SupplementalDate() override;
     std::string PerformanceModel() override;
     int32_t PerformanceEngineRating() override;
+    Route* ModifiedRoute() override { return &core->ModifiedRoute(); }
+    Route* ActiveRoute() override { return &core->ActiveRoute(); }
+    NavigationDatabaseImpl* NavDatabaseImpl() override { return core->GetDatabase(); }
 
 private:
     KOVCore* core;

@@ -6,6 +6,8 @@
 #include <string>
 
 class NavigationDatabase;
+class NavigationDatabaseImpl;
+class Route;
 struct DataYAD;
 
 namespace PEX {
@@ -40,6 +42,16 @@ public:
     virtual std::string PerformanceModel() = 0;
     /// Engine rating of the performance database, thousands of pounds of thrust.
     virtual int32_t PerformanceEngineRating() = 0;
+
+    // The flight plan pages work on these. A core without routes (a test fake) answers null
+    // and those pages show nothing to edit.
+
+    /// The working copy the pages edit; lock it before the active route.
+    virtual Route* ModifiedRoute() { return nullptr; }
+    /// The executed route.
+    virtual Route* ActiveRoute() { return nullptr; }
+    /// The navigation database with its lookups and procedure loads, or null while there is none.
+    virtual NavigationDatabaseImpl* NavDatabaseImpl() { return nullptr; }
 };
 
 }  // namespace PEX

@@ -2,8 +2,10 @@
 #include "plugins/kov/pex/page_factory.h"
 
 #include "plugins/kov/pex/message.h"
+#include "plugins/kov/pex/pages/page_dep_arr.h"
 #include "plugins/kov/pex/pages/page_ident.h"
 #include "plugins/kov/pex/pages/page_index.h"
+#include "plugins/kov/pex/pages/page_route.h"
 #include "varnel/pex_unit.h"
 
 namespace PEX {
@@ -12,6 +14,8 @@ std::shared_ptr<Page> CreatePage(PageId id, PEXUnit* unit) {
     switch (id) {
         case kPageIdent: return std::make_shared<PageIdent>(unit);
         case kPageIndex: return std::make_shared<PageIndex>(unit);
+        case kPageRoute: return std::make_shared<PageRoute>(unit);
+        case kPageDepArr: return std::make_shared<PageDepArr>(unit);
         default: return nullptr;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 struct DataAirData {
@@ -11,4 +12,6 @@ struct DataAirData {
     float totalAirTemperature = 0.0f;  ///< degrees Celsius
     /// Last weather observation for the aircraft position; empty if none.
     std::string weatherText;
+    /// Held by ZEL while it replaces weatherText; readers on other threads copy the text under it.
+    std::mutex* textLock = nullptr;
 };

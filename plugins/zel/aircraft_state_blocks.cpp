@@ -14,6 +14,7 @@ AircraftStateBlocks::AircraftStateBlocks() {
     flightIdent.textLock = &textLock;
     payload.textLock = &textLock;
     navReceiver.textLock = &textLock;
+    airData.textLock = &textLock;
 }
 
 void AircraftStateBlocks::ReplaceText(std::string& field, const std::string& value) {

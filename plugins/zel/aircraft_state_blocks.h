@@ -57,7 +57,7 @@ struct AircraftStateBlocks {
     DataTransponder transponder;
     DataTrafficDensity trafficDensity;
 
-    /// Guards the texts of blocks 3, 54 and 56 against readers on other threads.
+    /// Guards the texts of blocks 3, 48, 54 and 56 against readers on other threads.
     std::mutex textLock;
     /// Replaces a text only when it changed, under the text lock.
     void ReplaceText(std::string& field, const std::string& value);

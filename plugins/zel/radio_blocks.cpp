@@ -70,8 +70,7 @@ void FillRadioBlocks(AircraftStateBlocks& b, const StepInputs& in) {
     b.airData.windSpeed = r.Get(kAmbientWindVelocity);
     b.airData.windDirection = r.Get(kAmbientWindDirection);
     b.airData.totalAirTemperature = r.Get(kTotalAirTemperature);
-    // Block 48 has no lock of its own: its text is only replaced when it changes.
-    if (b.airData.weatherText != in.weatherText) b.airData.weatherText = in.weatherText;
+    b.ReplaceText(b.airData.weatherText, in.weatherText);
     b.airData.valid = 1;
 }
 

@@ -8,6 +8,9 @@
 #include "shared/debug/debug.h"
 #include "simulation_event.h"
 #include "state_request.h"
+#include "terrain_data_request.h"
+#include "traffic_data_request.h"
+#include "weather_data_request.h"
 
 namespace Zel {
 
@@ -18,17 +21,25 @@ SimSession::~SimSession() {
 bool SimSession::Connect() {
     // A link lost earlier leaves its receiver ending by itself and its handle open.
     if (receiverThread.joinable()) receiverThread.join();
-    if (handle != nullptr) {
-        SimConnect_Close(handle);
-        handle = nullptr;
+    {
+        std::unique_lock<std::shared_mutex> lock(linkLock);
+        if (handle != nullptr) {
+            SimConnect_Close(handle);
+            handle = nullptr;
+        }
     }
     HANDLE opened = nullptr;
     if (SimConnect_Open(&opened, "SimDataProvider", nullptr, 0, nullptr, 0) < 0) {
         Log(kLogWarning, "ZEL", "ZEL can not be conntected");
         return false;
     }
-    handle = opened;
+    {
+        std::unique_lock<std::shared_mutex> lock(linkLock);
+        handle = opened;
+    }
     Log(kLogInfo, "ZEL", "ZEL connected");
+    // No receiver runs here, so the pictures of an earlier link can start over in place.
+    caches.Reset();
     // The blocks wait for this link's first reply rather than show the last link's values as new.
     record.userObjectId.store(-1);
     connected.store(true);
@@ -45,9 +56,12 @@ void SimSession::Shutdown() {
     bool wasConnected = connected.load();
     running.store(false);
     if (receiverThread.joinable()) receiverThread.join();
-    if (handle != nullptr) {
-        SimConnect_Close(handle);
-        handle = nullptr;
+    {
+        std::unique_lock<std::shared_mutex> lock(linkLock);
+        if (handle != nullptr) {
+            SimConnect_Close(handle);
+            handle = nullptr;
+        }
     }
     if (wasConnected) {
         connected.store(false);
@@ -61,10 +75,26 @@ void SimSession::RegisterRequests() {
         requests.push_back(std::move(request));
     };
     add(std::make_shared<FlightDataRequest>(handle, record));
+    add(std::make_shared<TerrainDataRequest>(handle, record, caches.terrain));
+    add(std::make_shared<TrafficDataRequest>(handle, record, caches));
+    add(std::make_shared<WeatherDataRequest>(handle, record, caches));
     add(std::make_shared<StateRequest>(handle, simState));
     add(std::make_shared<SimulationEvent>(handle, record));
+    auto update = std::make_shared<DataUpdateRequest>(handle);
+    add(update);
+    {
+        std::unique_lock<std::shared_mutex> lock(linkLock);
+        updateRequest = update;
+    }
     commandRequest = std::make_shared<SimulationCommand>(handle);
     add(commandRequest);
+}
+
+bool SimSession::WithLink(const std::function<void(HANDLE, DataUpdateRequest*)>& use) {
+    std::shared_lock<std::shared_mutex> lock(linkLock);
+    if (!connected.load() || handle == nullptr) return false;
+    use(handle, updateRequest.get());
+    return true;
 }
 
 void SimSession::ReceiverLoop() {
@@ -89,6 +119,10 @@ void SimSession::ReceiverLoop() {
     }
     if (connected.load()) {
         for (auto& request : requests) request->Stop();
+    }
+    {
+        std::unique_lock<std::shared_mutex> lock(linkLock);
+        updateRequest.reset();
     }
     requests.clear();
     commandRequest.reset();

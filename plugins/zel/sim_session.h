@@ -3,14 +3,18 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
 #include "data_request.h"
+#include "data_update_request.h"
 #include "flight_data_record.h"
 #include "sim_state.h"
 #include "simulation_command.h"
+#include "world_caches.h"
 
 namespace Zel {
 
@@ -31,6 +35,14 @@ public:
 
     bool Connected() const { return connected.load(); }
     const SimState& State() const { return simState; }
+    /// The terrain, weather and traffic pictures; they live as long as the session.
+    WorldCaches& Caches() { return caches; }
+    const WorldCaches& Caches() const { return caches; }
+
+    /// Runs use with the open handle and the write definitions (null until the receiver has
+    /// registered them) while the link cannot be closed; does nothing and answers false when not
+    /// connected. Any thread; use must not reconnect or wait for the receiver.
+    bool WithLink(const std::function<void(HANDLE, DataUpdateRequest*)>& use);
 
 private:
     void ReceiverLoop();
@@ -41,6 +53,7 @@ private:
     FlightDataRecord& record;
     EventQueue& events;
     SimState simState;
+    WorldCaches caches;
     std::atomic<bool> connected{false};
     std::atomic<bool> running{false};
     HANDLE handle = nullptr;
@@ -49,6 +62,11 @@ private:
     // Owned by the receiver thread while it runs.
     std::vector<std::shared_ptr<DataRequestBase>> requests;
     std::shared_ptr<SimulationCommand> commandRequest;
+
+    // Held shared by writers on other threads while they send, exclusive while the handle is
+    // closed or the write definitions change.
+    std::shared_mutex linkLock;
+    std::shared_ptr<DataUpdateRequest> updateRequest;
 };
 
 }  // namespace Zel

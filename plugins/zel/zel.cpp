@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "varnel/data_ids.h"
+#include "world_queries.h"
 
 namespace Zel {
 
@@ -26,9 +27,10 @@ void ZelModule::Step(float dt) {
         // Until this link's first reply the record holds nothing new to publish.
         if (record.userObjectId.load() != -1) {
             std::time_t now = std::time(nullptr);
-            StepInputs inputs{record, session.State(), {}, {}};
+            StepInputs inputs{record, session.State(), {}, session.Caches().WeatherText()};
             gmtime_r(&now, &inputs.utc);
             FillStateBlocks(blocks, inputs);
+            session.Caches().CopyDensities(blocks.trafficDensity);
         }
     } else {
         sinceAttempt += dt;
@@ -39,13 +41,20 @@ void ZelModule::Step(float dt) {
         blocks.Invalidate();
     }
     autopilot.Update(record, events);
+    commands.NoteTankCapacities(blocks.fuel);
+    failures.Step(dt);
 }
 
 bool ZelModule::GetData(int32_t id, void** out) {
     if (id < 2 || id >= kDataIdCount) return false;
+    if (id == kDataTerrainQuery || id == kDataTrafficQuery || id == kDataWeatherQuery) {
+        return AnswerWorldQuery(id, out, session.Connected(), session.Caches(), record);
+    }
     void* block = nullptr;
     if (id == kDataSimAutopilot) {
         block = &autopilot.Block();
+    } else if (id == kDataFailures) {
+        block = &failures.Block();
     } else {
         block = blocks.Block(id);
     }
@@ -55,9 +64,14 @@ bool ZelModule::GetData(int32_t id, void** out) {
 }
 
 bool ZelModule::SetData(int32_t id, void* payload) {
-    (void)id;
-    (void)payload;
-    return false;
+    if (id == kDataSetFailures) {
+        // The table changes only while a simulator can take the failure's effect.
+        if (payload != nullptr && session.Connected()) failures.Set(*static_cast<const DataSetFailures*>(payload));
+        return true;
+    }
+    if (!SimulatorCommands::Handles(id)) return false;
+    commands.Execute(id, payload);
+    return true;
 }
 
 }  // namespace Zel

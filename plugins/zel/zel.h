@@ -1,14 +1,17 @@
-// The plug-in's one main object: the raw record, the state blocks, the session and block 14,
-// driven by the host's simulation step.
+// The plug-in's one main object: the raw record, the state blocks, the session, block 14, the
+// commands and the failure table, driven by the host's simulation step.
 #pragma once
 
 #include <cstdint>
 
 #include "aircraft_state_blocks.h"
+#include "failure_table.h"
 #include "flight_data_record.h"
+#include "session_writer.h"
 #include "sim_autopilot.h"
 #include "sim_session.h"
 #include "simulation_command.h"
+#include "simulator_commands.h"
 
 namespace Zel {
 
@@ -29,6 +32,10 @@ private:
     AircraftStateBlocks blocks;
     SimAutopilot autopilot;
     SimSession session{record, events};
+    // Commands and failures act through the session's link, from whichever thread calls.
+    SessionWriter writer{session, record};
+    SimulatorCommands commands{{events, writer, record, autopilot.Block(), [this] { return session.Connected(); }}};
+    FailureTable failures{{events, writer, record, blocks.flightControls}};
     // Simulated seconds since the last attempt to connect: steps drive it, so a run whose
     // frames stall does not hammer a missing simulator and tests need not wait in real time.
     double sinceAttempt = 0.0;

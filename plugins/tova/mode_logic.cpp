@@ -1,0 +1,122 @@
+// The per-step mode logic: keeps the simulator's autopilot in line with the selected modes by
+// sending the same settings every step, follows the simulator's disengagements, and runs the
+// take-off/go-around sequence.
+#include "autoflight.h"
+
+namespace Tova {
+
+namespace {
+
+// Simulator commands (ID 21).
+constexpr int32_t kSimSpeed = 1;
+constexpr int32_t kSimVerticalSpeed = 7;
+constexpr int32_t kSimAltitude = 13;
+constexpr int32_t kSimSpeedHoldOn = 28;
+constexpr int32_t kSimSpeedHoldOff = 29;
+constexpr int32_t kSimHeadingHoldOn = 34;
+constexpr int32_t kSimHeadingHoldOff = 35;
+constexpr int32_t kSimNavHoldOn = 37;
+constexpr int32_t kSimNavHoldOff = 38;
+constexpr int32_t kSimApproachOn = 40;
+constexpr int32_t kSimApproachOff = 41;
+constexpr int32_t kSimAltitudeHoldOn = 43;
+constexpr int32_t kSimAltitudeHoldOff = 44;
+constexpr int32_t kSimTakeoffGoAround = 54;
+
+// Level change flies the simulator's speed hold: idle by asking for 100 kt, full thrust by 300 kt.
+constexpr float kIdleSpeedKt = 100.0f;
+constexpr float kClimbThrustSpeedKt = 300.0f;
+constexpr float kAltitudeHoldGain = -3.0f;  // fpm per foot of error
+constexpr float kTogaRollSpeedKt = 85.0f;
+
+}  // namespace
+
+void Autoflight::ModeLogic(const AircraftInputs& in) {
+    const DataMcp& sim = *in.simAutopilot;
+    const float indicated = in.altitude->indicatedAltitude;
+
+    mcp.toga = sim.toga;
+    if (previousSimAutothrottleArm && !sim.autothrottleArm) mcp.autothrottleArm = 0;
+    previousSimAutothrottleArm = sim.autothrottleArm;
+
+    SpeedLogic(sim);
+
+    if (previousSimMaster && !sim.commandA) mcp.commandA = 0;
+    previousSimMaster = sim.commandA;
+
+    bool verticalMode = mcp.altitudeHold || mcp.levelChange || mcp.verticalSpeedMode;
+    Send(!mcp.approach && verticalMode ? kSimAltitudeHoldOn : kSimAltitudeHoldOff);
+
+    if (mcp.altitudeHold) Send(kSimVerticalSpeed, kAltitudeHoldGain * (indicated - sim.altitude));
+
+    Send(mcp.approach ? kSimApproachOn : kSimApproachOff);
+    if (!mcp.approach) {
+        Send(mcp.vorLoc ? kSimNavHoldOn : kSimNavHoldOff);
+        if (!mcp.vorLoc) Send(mcp.headingSelect ? kSimHeadingHoldOn : kSimHeadingHoldOff);
+    }
+
+    mcp.bankLimit = sim.bankLimit;
+
+    TakeoffGoAround(in);
+}
+
+void Autoflight::SpeedLogic(const DataMcp& sim) {
+    auto speedHold = [&](float speedKt) {
+        if (!sim.speedMode) Send(kSimSpeedHoldOn);
+        Send(kSimSpeed, speedKt);
+    };
+    auto releaseSpeed = [&] {
+        if (sim.speedMode) Send(kSimSpeedHoldOff);
+    };
+
+    if (!mcp.levelChange) {
+        if (mcp.altitudeHold && mcp.autothrottleArm) mcp.speedMode = 1;
+        if (mcp.toga || (!mcp.speedMode && !mcp.n1Mode)) {
+            releaseSpeed();
+            return;
+        }
+        if (!sim.speedMode) Send(kSimSpeedHoldOn);
+        if (mcp.speed != sim.speed) Send(kSimSpeed, mcp.speed);
+        return;
+    }
+    switch (fma.autothrottleMode) {
+    case kAutothrottleRetard:
+    case kAutothrottleArm: speedHold(kIdleSpeedKt); break;
+    case kAutothrottleN1: speedHold(kClimbThrustSpeedKt); break;
+    case kAutothrottleMcpSpeed: speedHold(mcp.speed); break;
+    default:
+        if (mcp.autothrottleArm) break;
+        mcp.n1Mode = 0;
+        mcp.speedMode = 0;
+        releaseSpeed();
+        break;
+    }
+}
+
+void Autoflight::TakeoffGoAround(const AircraftInputs& in) {
+    if (!mcp.autothrottleArm || !in.simAutopilot->toga) return;
+    if (in.airspeed->indicatedAirspeed < kTogaRollSpeedKt) {
+        mcp.n1Mode = 1;
+        mcp.headingSelect = 1;
+        return;
+    }
+    float radio = in.RadioAltitude();
+    if (radio > 800.0f && radio < 1000.0f) {
+        mcp.n1Mode = 0;
+        return;
+    }
+    if (radio > 1000.0f && radio < 1300.0f) {
+        mcp.n1Mode = 1;
+        return;
+    }
+    if (in.altitude->indicatedAltitude > mcp.altitude - 300.0f) {
+        mcp.toga = 0;
+        Send(kSimTakeoffGoAround);
+        mcp.n1Mode = 0;
+        mcp.speedMode = 1;
+        Send(kSimAltitude, mcp.altitude);
+        mcp.altitudeHold = 1;
+    }
+}
+
+}  // namespace Tova

@@ -1,0 +1,179 @@
+// The panel flies the aircraft: heading select, level change with altitude capture, vertical
+// speed, speed by autothrottle and an ILS approach, each through TOVA, ZEL and simhost.
+#include <algorithm>
+#include <cmath>
+
+#include "flight_fixture.h"
+
+namespace TovaFlight {
+
+namespace {
+
+// Panel commands.
+constexpr int32_t kSpeedSet = 1;
+constexpr int32_t kVerticalSpeedSet = 7;
+constexpr int32_t kHeadingSet = 10;
+constexpr int32_t kAltitudeSet = 13;
+constexpr int32_t kSpeed = 27;
+constexpr int32_t kLevelChange = 30;
+constexpr int32_t kHeadingSelect = 33;
+constexpr int32_t kVorLoc = 36;
+constexpr int32_t kApproach = 39;
+constexpr int32_t kAltitudeHold = 42;
+constexpr int32_t kVerticalSpeed = 45;
+constexpr int32_t kCommandA = 46;
+constexpr int32_t kAutothrottleArm = 53;
+
+}  // namespace
+
+class TovaPanelFlight : public Flight {
+protected:
+    /// Autothrottle on the selected speed, the present altitude held, autopilot engaged; each
+    /// switch is pressed once the simulator shows the one before.
+    void Cruise(float speedKt) {
+        Press(kAutothrottleArm);
+        ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().autothrottleArm != 0; }, 10.0));
+        Press(kSpeedSet, speedKt);
+        Press(kSpeed);
+        ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().speedMode != 0; }, 10.0));
+        Press(kAltitudeHold);
+        ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().altitudeHold != 0; }, 10.0));
+        Press(kCommandA);
+        ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().commandA != 0; }, 10.0));
+        Fly(2.0);
+    }
+    /// Sets the bug and waits for the simulator to show it: the heading switch makes the link
+    /// re-send the simulator's own bug.
+    void SetHeadingBug(float degrees) {
+        Press(kHeadingSet, degrees);
+        ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().heading == degrees; }, 10.0));
+    }
+};
+
+TEST_F(TovaPanelFlight, HeadingSelectTurnsToTheBugAndHoldsIt) {
+    ASSERT_TRUE(Start(Placement{}));
+    ASSERT_NO_FATAL_FAILURE(Cruise(240.0f));
+    ASSERT_NO_FATAL_FAILURE(SetHeadingBug(120.0f));
+    Press(kHeadingSelect);
+    float maxBank = 0.0f;
+    auto onHeading = [&] {
+        maxBank = std::max(maxBank, std::fabs(Block<DataAttitude>(kDataAttitude).bank));
+        return HeadingDifference(Heading().headingMagnetic, 120.0) < 1.0;
+    };
+    ASSERT_TRUE(FlyUntil(onHeading, 120.0)) << "heading " << Heading().headingMagnetic;
+    EXPECT_LE(maxBank, Mcp().bankLimit + 2.0f) << "the turn keeps to the bank limit";
+    EXPECT_GT(maxBank, 10.0f) << "a real turn";
+    Fly(30.0);
+    EXPECT_LT(HeadingDifference(Heading().headingMagnetic, 120.0), 2.0);
+    EXPECT_STREQ(Fma().rollText, "HDG SEL");
+    EXPECT_STREQ(Fma().statusText, "CMD");
+    EXPECT_STREQ(Fma().pitchText, "ALT HOLD");
+    EXPECT_NEAR(Altitude().indicatedAltitude, SimAutopilot().altitude, 100.0f) << "level through the turn";
+}
+
+TEST_F(TovaPanelFlight, LevelChangeClimbsAndCapturesTheSelectedAltitude) {
+    ASSERT_TRUE(Start(Placement{}));
+    ASSERT_NO_FATAL_FAILURE(Cruise(240.0f));
+    Press(kAltitudeSet, 8000.0f);
+    Press(kLevelChange);
+    EXPECT_EQ(Mcp().altitudeHold, 0);
+    Fly(5.0);
+    EXPECT_STREQ(Fma().pitchText, "MCP SPD");
+    EXPECT_STREQ(Fma().autothrottleText, "N1");
+    EXPECT_GT(VerticalSpeed(), 1000.0f) << "climbing";
+
+    bool acquired = false;
+    auto held = [&] {
+        acquired = acquired || std::string(Fma().pitchText) == "ALT ACQ";
+        return Mcp().altitudeHold == 1;
+    };
+    ASSERT_TRUE(FlyUntil(held, 240.0)) << "altitude " << Altitude().indicatedAltitude;
+    EXPECT_TRUE(acquired) << "ALT ACQ on the way";
+    EXPECT_EQ(Mcp().levelChange, 0);
+    Fly(30.0);
+    EXPECT_NEAR(Altitude().indicatedAltitude, 8000.0f, 100.0f);
+    EXPECT_NEAR(VerticalSpeed(), 0.0f, 300.0f);
+    EXPECT_STREQ(Fma().pitchText, "ALT HOLD");
+    EXPECT_STREQ(Fma().autothrottleText, "MCP SPD");
+}
+
+TEST_F(TovaPanelFlight, VerticalSpeedClimbsAtTheSelectedRateAndLevelsOff) {
+    ASSERT_TRUE(Start(Placement{}));
+    ASSERT_NO_FATAL_FAILURE(Cruise(240.0f));
+    Press(kAltitudeSet, 7000.0f);
+    Press(kVerticalSpeed);
+    Press(kVerticalSpeedSet, 1200.0f);
+    Fly(20.0);
+    EXPECT_STREQ(Fma().pitchText, "V/S");
+    EXPECT_NEAR(VerticalSpeed(), 1200.0f, 250.0f);
+    ASSERT_TRUE(FlyUntil([&] { return Mcp().altitudeHold == 1; }, 200.0)) << "altitude " << Altitude().indicatedAltitude;
+    EXPECT_EQ(Mcp().verticalSpeedMode, 0);
+    Fly(30.0);
+    EXPECT_NEAR(Altitude().indicatedAltitude, 7000.0f, 100.0f);
+    EXPECT_STREQ(Fma().pitchText, "ALT HOLD");
+}
+
+TEST_F(TovaPanelFlight, AutothrottleHoldsTheSelectedSpeed) {
+    Placement slow;
+    slow.trueAirspeedKt = 220.0;
+    ASSERT_TRUE(Start(slow));
+    ASSERT_NO_FATAL_FAILURE(Cruise(250.0f));
+    EXPECT_STREQ(Fma().autothrottleText, "MCP SPD");
+    ASSERT_TRUE(FlyUntil([&] { return std::fabs(Airspeed().indicatedAirspeed - 250.0f) < 3.0f; }, 120.0))
+        << "speed " << Airspeed().indicatedAirspeed;
+    Fly(30.0);
+    EXPECT_NEAR(Airspeed().indicatedAirspeed, 250.0f, 5.0f);
+    Press(kSpeedSet, 210.0f);
+    ASSERT_TRUE(FlyUntil([&] { return std::fabs(Airspeed().indicatedAirspeed - 210.0f) < 3.0f; }, 180.0))
+        << "speed " << Airspeed().indicatedAirspeed;
+    Fly(30.0);
+    EXPECT_NEAR(Airspeed().indicatedAirspeed, 210.0f, 5.0f);
+    EXPECT_NEAR(Altitude().indicatedAltitude, SimAutopilot().altitude, 100.0f);
+}
+
+TEST_F(TovaPanelFlight, ApproachCapturesLocaliserAndGlideSlope) {
+    // KJFK 04L: 10 NM out on the extended centreline, below the glide slope, 40 degrees off course.
+    Placement approach;
+    approach.latitudeDeg = 40.4786;
+    approach.longitudeDeg = -73.8978;
+    approach.altitudeFt = 2000.0;
+    approach.headingTrueDeg = 70.0;
+    approach.trueAirspeedKt = 170.0;
+    approach.flapsIndex = 5;
+    approach.gearDown = true;
+    approach.throttle = 0.5;
+    ASSERT_TRUE(Start(approach));
+    ASSERT_NO_FATAL_FAILURE(SetHeadingBug(83.0f));  // 70 true
+    Press(kHeadingSelect);
+    ASSERT_NO_FATAL_FAILURE(Cruise(160.0f));
+    ASSERT_TRUE(FlyUntil([&] { return Nav().hasLocalizer != 0; }, 10.0));
+
+    // The localiser first, armed while the heading is flown.
+    Press(kVorLoc);
+    ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().vorLoc != 0; }, 10.0));
+    EXPECT_STREQ(Fma().rollText, "HDG SEL");
+    EXPECT_STREQ(Fma().rollArmedText, "VOR/LOC");
+    ASSERT_TRUE(FlyUntil([&] { return std::fabs(Nav().cdi) < 0.1f; }, 180.0)) << "cdi " << Nav().cdi;
+    Press(kHeadingSelect);  // the localiser has it: let go of the heading
+    ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().headingSelect == 0; }, 10.0));
+    EXPECT_STREQ(Fma().rollText, "VOR/LOC");
+    EXPECT_STREQ(Fma().rollArmedText, "");
+    EXPECT_STREQ(Fma().pitchText, "ALT HOLD");
+
+    // Then the approach, as the glide slope comes down to meet the aircraft.
+    ASSERT_TRUE(FlyUntil([&] { return Nav().gsi < 0.5f; }, 180.0)) << "gsi " << Nav().gsi;
+    Press(kApproach);
+    ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().approach != 0 && SimAutopilot().altitudeHold == 0; }, 10.0));
+    EXPECT_STREQ(Fma().pitchText, "G/S");
+    EXPECT_EQ(Mcp().altitudeHold, 0);
+
+    ASSERT_TRUE(FlyUntil([&] { return Nav().dme < 3.5f && Nav().dme > 0.0f; }, 400.0)) << "dme " << Nav().dme;
+    EXPECT_LT(std::fabs(Nav().cdi), 0.15f) << "on the localiser";
+    EXPECT_LT(std::fabs(Nav().gsi), 0.4f) << "on the glide slope";
+    EXPECT_LT(VerticalSpeed(), -400.0f) << "descending";
+    EXPECT_LT(HeadingDifference(Heading().headingMagnetic, 43.8), 8.0);
+    EXPECT_STREQ(Fma().pitchText, "G/S");
+    EXPECT_STREQ(Fma().rollText, "VOR/LOC");
+}
+
+}  // namespace TovaFlight

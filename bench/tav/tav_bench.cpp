@@ -1,0 +1,162 @@
+// The instructor server under load on loopback: command requests answered per second (one client,
+// then four at once), the slowest reply seen while one client holds a connection open without
+// sending (the server answers one connection at a time, so the others wait for its 3 s receive
+// time-out), and the request and weather parsers on their own.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "http_request.h"
+#include "query_decoder.h"
+#include "shared/debug/debug.h"
+#include "tav.h"
+#include "tests/tav/tav_test_support.h"
+#include "varnel/data_ids.h"
+#include "weather_report.h"
+#include "web_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class QuietSink : public IDebug {
+public:
+    void Write(const char*) override {}
+};
+
+// One station with a small database behind a server on a free port, shared by every benchmark.
+struct Station {
+    Station() {
+        static QuietSink sink;
+        SetDebugSink(&sink);
+        SetLogEcho(false);
+        Airport* airport = database.AddAirport("LPPT", "Lisboa", 38.78, -9.13);
+        database.AddRunway(airport, "03", 38.76, -9.14, 21.0f);
+        database.AddParking(airport, "G12", "Gate 12", 38.77, -9.13, 135.0f);
+        bus.Provide(kDataNavDatabase, &database);
+        if (!server.Start()) std::abort();
+        tav.DecodeRequest("command=getAptInfo&value=LPPT");
+        tav.BuildResponse();
+    }
+    TavTest::FakeBus bus;
+    TavTest::FakeDatabase database;
+    Tav::TAV tav{&bus};
+    Tav::WebServer server{0, &tav};
+};
+
+Station& TheStation() {
+    static Station station;
+    return station;
+}
+
+int Connect(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One command request, connection to close; false if no reply came.
+bool Request(int port, const char* query) {
+    TavTest::HttpReply reply = TavTest::Get(port, std::string("/?") + query);
+    return reply.received;
+}
+
+const char* kQuery = "command=getRwyParkList";
+
+void BM_CommandRequests(benchmark::State& state) {
+    int port = TheStation().server.BoundPort();
+    int clients = static_cast<int>(state.range(0));
+    double slowest = 0.0;
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        std::vector<double> worst(clients, 0.0);
+        for (int c = 0; c < clients; ++c) {
+            threads.emplace_back([&, c] {
+                auto start = Clock::now();
+                if (!Request(port, kQuery)) std::abort();
+                worst[c] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            });
+        }
+        for (auto& t : threads) t.join();
+        slowest = std::max(slowest, *std::max_element(worst.begin(), worst.end()));
+    }
+    state.SetItemsProcessed(state.iterations() * clients);
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_CommandRequests)->Arg(1)->Arg(4)->UseRealTime();
+
+// Each iteration: a client connects and sends nothing; 20 requests follow at once from others.
+void BM_CommandRequestsBesideIdleClient(benchmark::State& state) {
+    int port = TheStation().server.BoundPort();
+    constexpr int kRequests = 20;
+    double slowest = 0.0, fastest = 1e9;
+    for (auto _ : state) {
+        int idle = Connect(port);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the server take it first
+        std::vector<std::thread> threads;
+        std::vector<double> times(kRequests, 0.0);
+        for (int c = 0; c < kRequests; ++c) {
+            threads.emplace_back([&, c] {
+                auto start = Clock::now();
+                if (!Request(port, kQuery)) std::abort();
+                times[c] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            });
+        }
+        for (auto& t : threads) t.join();
+        close(idle);
+        slowest = std::max(slowest, *std::max_element(times.begin(), times.end()));
+        fastest = std::min(fastest, *std::min_element(times.begin(), times.end()));
+    }
+    state.SetItemsProcessed(state.iterations() * kRequests);
+    state.counters["slowest_ms"] = slowest;
+    state.counters["fastest_ms"] = fastest;
+}
+BENCHMARK(BM_CommandRequestsBesideIdleClient)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ParseRequestLine(benchmark::State& state) {
+    std::string request =
+        "GET /?command=setWeather&value=10_270_5_2000_5000_15_lightRain_light_none_none HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (auto _ : state) {
+        Tav::RequestLine line = Tav::ParseRequestLine(request.data(), request.size());
+        std::string command, value;
+        benchmark::DoNotOptimize(Tav::DecodeQuery(line.path.substr(2), &command, &value));
+        benchmark::DoNotOptimize(Tav::SplitFields(value));
+    }
+}
+BENCHMARK(BM_ParseRequestLine);
+
+void BM_WeatherRoundTrip(benchmark::State& state) {
+    Tav::WeatherReport report;
+    report.windSpeed = 10;
+    report.windDirection = 270;
+    report.visibility = 9260;
+    report.cloudBase = 2000;
+    report.cloudCeiling = 5000;
+    report.precipitation = 1;
+    for (auto _ : state) {
+        std::string text = Tav::BuildObservation(report);
+        Tav::WeatherReport read;
+        benchmark::DoNotOptimize(Tav::ReadObservation(text, &read));
+    }
+}
+BENCHMARK(BM_WeatherRoundTrip);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the request-line reader, the path check, the command query decoder
+// with its field splitting, and the weather observation reader.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "http_request.h"
+#include "query_decoder.h"
+#include "shared/debug/debug.h"
+#include "weather_report.h"
+#include "xml_reply.h"
+
+namespace {
+
+class QuietSink : public IDebug {
+public:
+    void Write(const char*) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QuietSink sink;
+    static bool once = (SetDebugSink(&sink), SetLogEcho(false), true);
+    (void)once;
+    const char* text = reinterpret_cast<const char*>(data);
+    size_t bounded = size < 512 ? size : 512;
+    Tav::RequestLine line = Tav::ParseRequestLine(text, bounded);
+    (void)Tav::IsSafeWebPath(line.path);
+    if (line.path.compare(0, 2, "/?") == 0) {
+        std::string command, value;
+        if (Tav::DecodeQuery(line.path.substr(2), &command, &value)) {
+            for (const std::string& field : Tav::SplitFields(value)) {
+                (void)Tav::ReadInteger(field);
+                (void)Tav::ReadDecimal(field);
+            }
+            (void)Tav::EscapeXml(command + value);
+        }
+    }
+    std::string whole(text, size);
+    Tav::WeatherReport report;
+    report.altitude = static_cast<int32_t>(size * 100);
+    (void)Tav::ReadObservation(whole, &report);
+    return 0;
+}

@@ -1,0 +1,105 @@
+// The instructor station: decodes command queries, runs the commands against the data bus and
+// builds their XML replies, chooses the page a request gets, and keeps the queue of commands
+// that the main thread works off in step with the simulation.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "interaction_data.h"
+#include "queued_commands.h"
+
+class Airport;
+class ISystem;
+class NavigationDatabase;
+class Runway;
+
+namespace Tav {
+
+/// Relative to the working directory, as the stored pages' names expect.
+constexpr const char* kWebRoot = "data/html";
+constexpr const char* kWaitingPage = "/default.html";
+
+class TAV : public InteractionData {
+public:
+    explicit TAV(ISystem* system);
+
+    // Server thread.
+    bool DecodeRequest(const std::string& query) override;
+    std::string BuildResponse() override;
+    void ResolvePath(std::string& path) override;
+
+    /// Main thread, once per simulation step: runs the current command and takes the next.
+    void Step(float dt);
+    /// Any thread: appends a command to the queue.
+    void Queue(std::shared_ptr<ICommand> queued);
+    /// Commands waiting in the queue (the current one not counted).
+    size_t QueuedCount();
+
+    bool IsReady() const { return ready; }
+    const std::string& Command() const { return command; }
+    const std::string& Value() const { return value; }
+
+    /// Monotonic time in seconds; tests replace it with a clock of their own.
+    std::function<double()> clock;
+
+private:
+    using Handler = std::string (TAV::*)();
+    struct CommandEntry {
+        const char* name;
+        Handler handler;
+    };
+    static const CommandEntry kCommands[];
+
+    /// The block's pointer from its provider, or null while it has none.
+    void* Block(int32_t id);
+    bool Send(int32_t id, void* record);
+
+    std::string Activate();
+    // Simulator state, engines, payload, failures (sim_commands.cpp, failure_commands.cpp).
+    std::string SetPushback();
+    std::string SetSlew();
+    std::string GetPayloadInfo();
+    std::string SetPayload();
+    std::string SetSimState();
+    std::string GetFailures();
+    std::string SetFailures();
+    std::string EnginesAutoStart();
+    std::string EnginesAutoShutdown();
+    // Weather, clock and traffic (environment_commands.cpp).
+    std::string SetWeatherPreset();
+    std::string SetTime();
+    std::string SetSeason();
+    std::string SetWeather();
+    std::string SetTraffic();
+    std::string GetEnvironmentInfo();
+    std::string InfoElement() const;
+    // Airports and repositioning (airport_commands.cpp, reposition.cpp).
+    std::string GetAptInfo();
+    std::string GetRwyInfo();
+    std::string GetParkingInfo();
+    std::string GetRwyParkList();
+    std::string SetPos();
+
+    ISystem* system;
+    std::string command;
+    std::string value;
+    NavigationDatabase* navDatabase = nullptr;
+    std::atomic<bool> ready{false};
+    // Server thread only.
+    int readinessCount = 0;
+    double readinessTime = 0.0;
+    Airport* selectedAirport = nullptr;
+    Runway* selectedRunway = nullptr;
+
+    std::mutex queueLock;  // held only to append or remove one entry
+    std::deque<std::shared_ptr<ICommand>> queue;
+    std::shared_ptr<ICommand> current;  // main thread only
+};
+
+}  // namespace Tav

@@ -1,0 +1,79 @@
+// The plug-in's exports: the instructor station and its web server between OnLoad and OnUnload.
+#include <dlfcn.h>
+
+#include <memory>
+
+#include "shared/debug/debug.h"
+#include "tav.h"
+#include "varnel/config.h"
+#include "varnel/i_system.h"
+#include "varnel/plugin_api.h"
+#include "web_server.h"
+
+namespace {
+
+constexpr const char* kPortKey = "TAVServerPort";
+constexpr int kDefaultPort = 591;
+
+std::unique_ptr<Tav::TAV> station;
+std::unique_ptr<Tav::WebServer> server;
+
+const char* OwnFileName() {
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&OwnFileName), &info) && info.dli_fname) return info.dli_fname;
+    return "TAV";
+}
+
+// The configured port; a missing key is added with the default so that it is saved from then on.
+int ReadPort(ISystem* system) {
+    std::shared_ptr<Config::Class> settings = system->GetSettings();
+    double number = 0.0;
+    if (settings && settings->GetNumber(kPortKey, &number)) {
+        if (number >= 0.0 && number <= 65535.0) return static_cast<int>(number);
+        Log(kLogWarning, "WebServer", "Port %f out of range; using %d", number, kDefaultPort);
+        return kDefaultPort;
+    }
+    if (settings) {
+        // The host keeps this value (and saves Config.txt) after the library is unloaded, and its
+        // code lives here: keep the library mapped for the rest of the process.
+        Dl_info info;
+        if (dladdr(reinterpret_cast<void*>(&ReadPort), &info) && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        auto value = std::make_shared<Config::ValueNumber>();
+        value->name = kPortKey;
+        value->value = kDefaultPort;
+        settings->AddValue(value);
+    }
+    return kDefaultPort;
+}
+
+}  // namespace
+
+VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
+    SetDebugSink(system->GetDebug());
+    Log(kLogInfo, "Debug", "Module '%s' activated", OwnFileName());
+    int port = ReadPort(system);
+    station = std::make_unique<Tav::TAV>(system);
+    server = std::make_unique<Tav::WebServer>(port, station.get());
+    if (!server->Start()) server.reset();
+}
+
+VARNEL_PLUGIN_EXPORT void OnUnload() {
+    if (server) server->Stop();
+    server.reset();
+    station.reset();
+}
+
+VARNEL_PLUGIN_EXPORT void OnSimulationStep(float dt) {
+    if (station) station->Step(dt);
+}
+
+VARNEL_PLUGIN_EXPORT void OnDraw(DisplayInfo*) {}
+
+VARNEL_PLUGIN_EXPORT bool GetData(int32_t, void**) {
+    return false;
+}
+
+VARNEL_PLUGIN_EXPORT bool SetData(int32_t, void*) {
+    return false;
+}

@@ -1,0 +1,284 @@
+// The instructor station as the host loads it, beside KOV (block 1 from the sample region) and
+// ZEL connected to a simhost: commands sent over HTTP reach the simulator and read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+#include <thread>
+
+#include "host/config/config_data.h"
+#include "host/system/system.h"
+#include "tav_test_support.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/simhost_process.h"
+#include "tests/support/temp_folder.h"
+#include "varnel/config.h"
+#include "varnel/data_altitude.h"
+#include "varnel/data_failures.h"
+#include "varnel/data_heading.h"
+#include "varnel/data_ids.h"
+#include "varnel/data_payload.h"
+#include "varnel/data_position.h"
+#include "varnel/data_traffic_density.h"
+#include "varnel/navigation_database.h"
+
+namespace {
+
+constexpr float kStepS = 0.05f;
+
+double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
+    const double r = M_PI / 180.0;
+    double a = std::sin((lat2 - lat1) * r / 2), b = std::sin((lon2 - lon1) * r / 2);
+    double h = a * a + std::cos(lat1 * r) * std::cos(lat2 * r) * b * b;
+    return 2 * 3440.069 * std::asin(std::sqrt(h));
+}
+
+double HeadingDifference(double a, double b) {
+    return std::fabs(std::remainder(a - b, 360.0));
+}
+
+class TavPlugin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Config::ClearRegistry();
+        simhost = std::make_unique<SimLinkTest::SimhostProcess>(std::vector<std::string>{
+            "--rate", "10", "--airports", SAMPLE_AIRPORTS, "--start", "KJFK/04L"});
+        ASSERT_NE(simhost->Port(), 0);
+        TestSupport::MakeFolders(folder / "Plugins");
+        TestSupport::MakeFolders(folder / "navdata/LEVELD_PROC");
+        TestSupport::CopyFile(GLEANIX_PLUGIN, folder / "Plugins/Gleanix.so");
+        TestSupport::CopyFile(KOV_PLUGIN, folder / "Plugins/KOV.so");
+        TestSupport::CopyFile(TAV_PLUGIN, folder / "Plugins/TAV.so");
+        TestSupport::CopyFile(ZEL_PLUGIN, folder / "Plugins/ZEL.so");
+        std::string sample = BUILD_DATA_DIR;
+        for (const char* name : {"navaids.txt", "waypoints.txt", "airports.txt", "ats.txt"})
+            TestSupport::CopyFile(sample + "/navdata/" + name, folder / ("navdata/" + std::string(name)));
+        std::string text = "class Settings\n{\n  navDataPathPrimary = \"" + sample + "/scenery/\";\n  navDataPath = \"" +
+                           folder / "navdata/" + "\";\n  TAVServerPort = 0;\n}\n";
+        Config::Data data("Config.txt");
+        ASSERT_EQ(data.Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size()), Config::kLoadOk);
+
+        system = std::make_unique<System>();
+        system->LoadPlugins(folder / "Plugins");
+        port = ServerPort();
+        ASSERT_GT(port, 0);
+        ASSERT_TRUE(StepUntil([this] { return Block<void>(kDataNavDatabase) != nullptr; }));
+        ASSERT_TRUE(StepUntil([this] {
+            auto* altitude = Block<DataAltitude>(kDataAltitude);
+            auto* position = Block<DataPosition>(kDataPosition);
+            return altitude && altitude->valid && position && position->valid;
+        }));
+    }
+
+    void TearDown() override {
+        if (system) system->GetPlugins().Unload();
+        system.reset();
+        simhost.reset();
+        Config::ClearRegistry();
+    }
+
+    // The port the server logged when it started.
+    int ServerPort() {
+        std::regex running("TAV Server is running \\((?:.*:)?(\\d+)\\)\\.");
+        for (int attempt = 0; attempt < 6000; ++attempt) {
+            for (const std::string& line : log.Messages()) {
+                std::smatch match;
+                if (std::regex_search(line, match, running)) return std::atoi(match[1].str().c_str());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 0;
+    }
+
+    template <typename T>
+    T* Block(int32_t id) {
+        void* out = nullptr;
+        return system->GetData(id, &out) ? static_cast<T*>(out) : nullptr;
+    }
+
+    // Simulation steps until the predicate holds; the bound only keeps a broken build from hanging.
+    bool StepUntil(const std::function<bool()>& predicate) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            system->SimulationStep(kStepS);
+            if (predicate()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    std::string Ask(const std::string& query) {
+        TavTest::HttpReply reply = TavTest::Get(port, "/?" + query);
+        EXPECT_EQ(reply.status, "200 OK") << query;
+        return reply.body;
+    }
+
+    // The element's text in a reply, or "<missing>".
+    static std::string Element(const std::string& reply, const std::string& name) {
+        std::string open = "<" + name + ">";
+        size_t at = reply.find(open);
+        if (at == std::string::npos) return "<missing>";
+        size_t end = reply.find("</" + name + ">", at);
+        return reply.substr(at + open.size(), end - at - open.size());
+    }
+
+    TestSupport::LogCapture log;
+    TestSupport::TempFolder folder;
+    std::unique_ptr<SimLinkTest::SimhostProcess> simhost;
+    std::unique_ptr<System> system;
+    int port = 0;
+};
+
+TEST_F(TavPlugin, PauseAndResumeReachTheSimulator) {
+    SimLinkTest::Client observer;
+    ASSERT_GE(observer.Open("TavObserver"), 0);
+    SimConnect_SubscribeToSystemEvent(observer.Handle(), 7, "Pause");
+    auto paused = [](DWORD state) {
+        return [state](const SimLinkTest::Message& m) {
+            return m.Id() == SIMCONNECT_RECV_ID_EVENT && m.As<SIMCONNECT_RECV_EVENT>().uEventID == 7 &&
+                   m.As<SIMCONNECT_RECV_EVENT>().dwData == state;
+        };
+    };
+    EXPECT_EQ(Ask("command=setSimState&value=pause"), "");
+    EXPECT_NE(observer.WaitFor(paused(1)), nullptr);
+    EXPECT_EQ(Ask("command=setSimState&value=resume"), "");
+    EXPECT_NE(observer.WaitFor(paused(0)), nullptr);
+}
+
+TEST_F(TavPlugin, PayloadSetInKilogramsReadsBackInKilograms) {
+    EXPECT_EQ(Ask("command=setPayload&value=1000_2000_2000_77.1107"), "");
+    ASSERT_TRUE(StepUntil([this] {
+        auto* payload = Block<DataPayload>(kDataPayload);
+        return payload && payload->stationCount > 0 && std::fabs(payload->stationWeight[0] - 170.0f) < 0.5f;
+    }));
+    std::string reply = Ask("command=getPayloadInfo");
+    EXPECT_TRUE(TavTest::IsWellFormedXml(reply)) << reply;
+    EXPECT_EQ(Element(reply, "payloadSectionValue"), "77") << reply;
+}
+
+TEST_F(TavPlugin, FailuresSetAndListed) {
+    ASSERT_TRUE(StepUntil([this] {
+        auto* failures = Block<DataFailures>(kDataFailures);
+        return failures && !failures->categories[1].empty();
+    }));
+    std::string before = Ask("command=getFailures&value=1");
+    EXPECT_TRUE(TavTest::IsWellFormedXml(before)) << before;
+    EXPECT_EQ(Element(before, "active"), "0") << before;
+    EXPECT_EQ(Ask("command=setFailures&value=1_1_0_false_true"), "");
+    ASSERT_TRUE(StepUntil([this] { return Block<DataFailures>(kDataFailures)->categories[1][0]->active == 1; }));
+    std::string after = Ask("command=getFailures&value=1");
+    EXPECT_EQ(Element(after, "active"), "1") << after;
+    EXPECT_EQ(Element(after, "armed"), "0") << after;
+    EXPECT_EQ(Element(after, "condition"), "1") << after;
+}
+
+TEST_F(TavPlugin, WeatherAndTrafficReadBackAsSet) {
+    EXPECT_EQ(Ask("command=setWeather&value=10_270_5_2000_5000_15_lightRain_light_none_none"), "");
+    EXPECT_EQ(Ask("command=setTraffic&value=Heavy_Light_Moderate"), "");
+    std::string reply;
+    ASSERT_TRUE(StepUntil([&] {
+        reply = Ask("command=getEnvirnomentInfo");
+        return Element(reply, "cloudBase") == "2000" && Element(reply, "densityGround") != "None";
+    })) << reply;
+    EXPECT_TRUE(TavTest::IsWellFormedXml(reply)) << reply;
+    EXPECT_EQ(Element(reply, "windSpeed"), "10");
+    EXPECT_EQ(Element(reply, "windDirection"), "270");
+    EXPECT_EQ(Element(reply, "visibility"), "5.000000");
+    EXPECT_EQ(Element(reply, "cloudCeiling"), "5000");
+    EXPECT_EQ(Element(reply, "temperature"), "15");
+    EXPECT_EQ(Element(reply, "precipitation"), "lightRain");
+    EXPECT_EQ(Element(reply, "icing"), "light");
+    EXPECT_EQ(Element(reply, "turbulence"), "none");
+    EXPECT_EQ(Element(reply, "windShear"), "none");
+    EXPECT_EQ(Element(reply, "densityAir"), "Light");
+    EXPECT_EQ(Element(reply, "densityGround"), "Moderate");
+    // Only the empty text of the first polls, before the simulator's observation arrives, fails.
+    EXPECT_FALSE(log.Contains("METAR decoding failed for - \"G", true));
+}
+
+class TavReposition : public TavPlugin {
+protected:
+    struct Expected {
+        double latitude, longitude;
+        float course;
+        float elevationFt;
+    };
+    // Where the placement is measured from, as the database describes the runway.
+    Expected Reference(const char* airportIdent, const char* runwayIdent, bool approach) {
+        auto* database = Block<NavigationDatabase>(kDataNavDatabase);
+        Airport* airport = database->FindAirport(airportIdent);
+        Runway* runway = database->FindRunway(airport, runwayIdent);
+        EXPECT_NE(runway, nullptr);
+        if (!runway) return {0, 0, 0, 0};
+        if (approach && runway->ilsFrequency != 0.0f && std::fabs(runway->localizerHeading - runway->heading) > 1.0f)
+            return {runway->ilsLatitude, runway->ilsLongitude, runway->localizerHeading, airport->elevation};
+        return {runway->latitude, runway->longitude, runway->heading, airport->elevation};
+    }
+
+    // Steps through the whole sequence (203 writes, a second of sleep), then until the
+    // simulator reports the aircraft near the place.
+    bool Settle(const Expected& at, double distanceNm) {
+        for (int step = 0; step < 260; ++step) system->SimulationStep(kStepS);
+        return StepUntil([&] {
+            auto* position = Block<DataPosition>(kDataPosition);
+            return std::fabs(DistanceNm(position->latitude, position->longitude, at.latitude, at.longitude) -
+                             distanceNm) < 0.05;
+        });
+    }
+};
+
+TEST_F(TavReposition, OnTheRunwayThreshold) {
+    Expected at = Reference("KJFK", "13R", false);
+    EXPECT_EQ(Ask("command=setPos&value=KJFK_13R_x_0"), "");
+    ASSERT_TRUE(Settle(at, 0.0));
+    auto* position = Block<DataPosition>(kDataPosition);
+    auto* heading = Block<DataHeading>(kDataHeading);
+    EXPECT_LT(DistanceNm(position->latitude, position->longitude, at.latitude, at.longitude), 0.02);
+    EXPECT_LT(HeadingDifference(heading->headingTrue, at.course), 1.0) << heading->headingTrue;
+    EXPECT_EQ(position->onGround, 1);
+}
+
+TEST_F(TavReposition, TenMilesOutOnTheApproach) {
+    Expected at = Reference("KJFK", "13R", true);
+    EXPECT_EQ(Ask("command=setPos&value=KJFK_13R_x_10"), "");
+    ASSERT_TRUE(Settle(at, 10.0));
+    auto* position = Block<DataPosition>(kDataPosition);
+    auto* heading = Block<DataHeading>(kDataHeading);
+    auto* altitude = Block<DataAltitude>(kDataAltitude);
+    EXPECT_NEAR(DistanceNm(position->latitude, position->longitude, at.latitude, at.longitude), 10.0, 0.05);
+    EXPECT_LT(HeadingDifference(heading->headingTrue, at.course), 1.0) << heading->headingTrue;
+    EXPECT_NEAR(altitude->altitude - altitude->groundElevation, 3180.0f, 60.0f);
+    EXPECT_EQ(position->onGround, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TavPluginSettings, MissingPortKeyIsAddedWithTheDefault) {
+    Config::ClearRegistry();
+    TestSupport::TempFolder folder;
+    TestSupport::MakeFolders(folder / "Plugins");
+    TestSupport::CopyFile(TAV_PLUGIN, folder / "Plugins/TAV.so");
+    std::string text = "class Settings\n{\n  limitFPS = 100;\n}\n";
+    Config::Data data("Config.txt");
+    ASSERT_EQ(data.Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size()), Config::kLoadOk);
+    TestSupport::LogCapture log;
+    {
+        System system;
+        system.LoadPlugins(folder / "Plugins");
+        double port = 0;
+        ASSERT_TRUE(system.GetSettings());
+        EXPECT_TRUE(system.GetSettings()->GetNumber("TAVServerPort", &port));
+        EXPECT_EQ(port, 591.0);
+        system.GetPlugins().Unload();
+    }
+    // Port 591 may be refused to an unprivileged process or taken; either way the server said so.
+    EXPECT_TRUE(log.Contains("TAV Server is running (", true) || log.Contains("Bind failed"));
+    Config::ClearRegistry();
+}
+
+}  // namespace

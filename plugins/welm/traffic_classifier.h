@@ -1,0 +1,46 @@
+// The rules that turn one other aircraft's distance and altitude difference into a threat class,
+// the climb rate of a resolution advisory, and the advisory announced when a class changes.
+#pragma once
+
+#include <cstdint>
+
+#include "advisory_sounds.h"
+
+namespace Welm {
+
+/// Mean earth radius used by the whole suite for great-circle distances, nautical miles.
+constexpr double kEarthRadiusNm = 3441.0353971260033;
+constexpr double kDegreesToRadians = 0.017453292519943295;
+
+/// Great-circle (haversine) distance between two positions in degrees, nautical miles.
+double GreatCircleDistanceNm(double latitude1Deg, double longitude1Deg, double latitude2Deg, double longitude2Deg);
+
+/// Whether a list entry's position and altitude can be classified at all.
+bool IsUsablePosition(double latitudeDeg, double longitudeDeg, double altitudeFt);
+
+constexpr int32_t kNoRuleDecides = -1;
+
+/// Class 0 to 3 for a distance (NM) and an absolute altitude difference (ft), or kNoRuleDecides
+/// when the aircraft is close by but well above or below: its class then stays what it was.
+int32_t RuleClass(double distanceNm, double altitudeDifferenceFt);
+
+/// RuleClass, with `previous` where no rule decides.
+int32_t ClassifyTarget(double distanceNm, double altitudeDifferenceFt, int32_t previous);
+
+/// Climb rate a resolution advisory asks for, feet per minute.
+float AdvisoryRate(double distanceNm, double altitudeDifferenceFt);
+
+/// What a class change from `previous` to `current` announces.
+struct Announcement {
+    bool play = false;
+    Advisory advisory = kAdvisoryTraffic;
+    bool newRate = false;  ///< a new resolution advisory: the index's targetRate becomes `rate`
+};
+
+/// `rate` is AdvisoryRate for this step (used only when current is 3), `targetRate` the index's
+/// stored rate, `ownVerticalSpeedFpm` the own aircraft's, `targetAbove` whether the other
+/// aircraft is higher than the own one.
+Announcement Announce(int32_t previous, int32_t current, float rate, float targetRate, float ownVerticalSpeedFpm,
+                      bool targetAbove);
+
+}  // namespace Welm

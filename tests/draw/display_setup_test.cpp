@@ -15,6 +15,7 @@
 #include "tests/draw/draw_fixture.h"
 #include "tests/draw/feedback.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/null_system.h"
 #include "varnel/i_system.h"
 
 using namespace DrawTest;
@@ -23,22 +24,12 @@ using TestSupport::LogCapture;
 namespace {
 
 // Only BindTexture matters to the toolkit; it records what it was asked to bind.
-class BindRecorder : public ISystem {
+class BindRecorder : public TestSupport::NullSystem {
 public:
-    std::shared_ptr<Font> GetFont(int32_t) override { return nullptr; }
-    int32_t LoadTexture(const std::string&) override { return -1; }
     void BindTexture(uint32_t texture) override {
         bound.push_back(texture);
         textureEnabledAtBind = glIsEnabled(GL_TEXTURE_2D);
     }
-    int32_t LoadSound(const std::string&, bool, bool) override { return -1; }
-    bool PlaySound(int32_t) override { return false; }
-    bool StopSound(int32_t) override { return false; }
-    bool GetData(int32_t, void**) override { return false; }
-    bool SetData(int32_t, void*) override { return false; }
-    IInput* GetInput() override { return nullptr; }
-    std::shared_ptr<Config::Class> GetSettings() override { return nullptr; }
-    IDebug* GetDebug() override { return nullptr; }
 
     std::vector<uint32_t> bound;
     GLboolean textureEnabledAtBind = GL_FALSE;

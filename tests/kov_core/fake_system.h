@@ -10,23 +10,16 @@
 #include "varnel/config.h"
 #include "varnel/data_flaps.h"
 #include "varnel/data_position.h"
+#include "tests/support/null_system.h"
 #include "varnel/i_system.h"
 
 namespace KovTest {
 
-class FakeSystem : public ISystem {
+class FakeSystem : public TestSupport::NullSystem {
 public:
     FakeSystem();
 
-    std::shared_ptr<Font> GetFont(int32_t) override { return nullptr; }
-    int32_t LoadTexture(const std::string&) override { return -1; }
-    void BindTexture(uint32_t) override {}
-    int32_t LoadSound(const std::string&, bool, bool) override { return -1; }
-    bool PlaySound(int32_t) override { return false; }
-    bool StopSound(int32_t) override { return false; }
     bool GetData(int32_t id, void** out) override;
-    bool SetData(int32_t, void*) override { return false; }
-    IInput* GetInput() override { return nullptr; }
     std::shared_ptr<Config::Class> GetSettings() override { return settings; }
     IDebug* GetDebug() override;
 

@@ -2,9 +2,8 @@
 #include "tests/kov_pex/pex_fixture.h"
 
 #include <algorithm>
-#include <map>
 
-#include "varnel/pex_key.h"
+#include "tests/support/pex_script.h"
 
 namespace pex_test {
 
@@ -27,41 +26,11 @@ bool HasLog(const TestSupport::LogCapture& log, const std::string& levelAndText)
     return std::find(messages.begin(), messages.end(), levelAndText) != messages.end();
 }
 
-int32_t KeyCode(const std::string& name) {
-    static const std::map<std::string, int32_t> keys = {
-        {"SP", kPEXKeySpace},          {"DEL", kPEXKeyDelete},
-        {"CLR", kPEXKeyClear},         {"CLR HELD", kPEXKeyClearAll},
-        {"+/-", kPEXKeyPlusMinus},     {"INIT REF", kPEXKeyInitRef},
-        {"RTE", kPEXKeyRoute},         {"DEP ARR", kPEXKeyDepArr},
-        {"INOP", kPEXKeyInop},         {"VNAV", kPEXKeyVNAV},
-        {"FIX", kPEXKeyFix},           {"LEGS", kPEXKeyLegs},
-        {"HOLD", kPEXKeyHold},         {"KOV COMM", kPEXKeyKOVComm},
-        {"PROG", kPEXKeyProgress},     {"MENU", kPEXKeyMenu},
-        {"N1 LIMIT", kPEXKeyN1Limit},  {"PREV PAGE", kPEXKeyPrevPage},
-        {"NEXT PAGE", kPEXKeyNextPage}, {"EXEC", kPEXKeyExec},
-    };
-    const auto found = keys.find(name);
-    if (found != keys.end()) return found->second;
-    if (name.size() == 2 && name[0] >= '1' && name[0] <= '6') {
-        if (name[1] == 'L') return kPEXKeyLineSelectLeft1 + (name[0] - '1');
-        if (name[1] == 'R') return kPEXKeyLineSelectRight1 + (name[0] - '1');
-    }
-    return 0;
-}
+int32_t KeyCode(const std::string& name) { return TestSupport::PexKeyCode(name); }
 
 void Queue(PEXUnit& unit, const std::vector<std::string>& script) {
-    for (const std::string& word : script) {
-        if (const int32_t code = KeyCode(word)) {
-            unit.QueueKey(code);
-            continue;
-        }
-        for (char c : word) {
-            if (c == '.') unit.QueueKey(kPEXKeyDot);
-            else if (c == '/') unit.QueueKey(kPEXKeySlash);
-            else if (c == ' ') unit.QueueKey(kPEXKeySpace);
-            else unit.QueueKey(static_cast<unsigned char>(c));
-        }
-    }
+    for (const std::string& word : script)
+        for (int32_t code : TestSupport::PexKeyCodes(word)) unit.QueueKey(code);
 }
 
 void Press(PEXUnit& unit, const std::vector<std::string>& script) {
@@ -69,47 +38,8 @@ void Press(PEXUnit& unit, const std::vector<std::string>& script) {
     unit.Step();
 }
 
-namespace {
-
-void Place(std::string& row, const std::string& text, int column) {
-    for (size_t i = 0; i < text.size() && i < static_cast<size_t>(kDataPEXScreenColumns); ++i) {
-        const int at = column + static_cast<int>(i);
-        if (at >= 0 && at < kDataPEXScreenColumns) row[at] = text[i];
-    }
-}
-
-std::string Trimmed(std::string row) {
-    const size_t end = row.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : row.substr(0, end + 1);
-}
-
-std::string Compose(const DataPEX& screen, int row, bool labels) {
-    std::string line(kDataPEXScreenColumns, ' ');
-    auto part = [&](int record) -> const std::string& {
-        return labels ? screen.lines[record].label : screen.lines[record].text;
-    };
-    const std::string& centre = part(12 + row);
-    Place(line, centre, (kDataPEXScreenColumns - static_cast<int>(centre.size())) / 2);
-    Place(line, part(row), 0);
-    const std::string& right = part(6 + row);
-    Place(line, right, kDataPEXScreenColumns - static_cast<int>(right.size()));
-    return Trimmed(line);
-}
-
-}  // namespace
-
 std::vector<std::string> ScreenLines(const DataPEX& screen) {
-    std::vector<std::string> out;
-    std::string title(kDataPEXScreenColumns, ' ');
-    const std::string& text = screen.titleLine.text;
-    Place(title, text, (kDataPEXScreenColumns - static_cast<int>(text.size())) / 2);
-    out.push_back(Trimmed(title));
-    for (int row = 0; row < kDataPEXRows; ++row) {
-        out.push_back(Compose(screen, row, true));
-        out.push_back(Compose(screen, row, false));
-    }
-    out.push_back(screen.scratchpad);
-    return out;
+    return TestSupport::PexScreenLines(screen);
 }
 
 std::vector<std::string> ScreenOf(PEXUnit& unit) {

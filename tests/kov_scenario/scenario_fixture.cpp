@@ -2,79 +2,27 @@
 #include "tests/kov_scenario/scenario_fixture.h"
 
 #include <chrono>
-#include <map>
 #include <mutex>
 #include <thread>
 
 #include "host/config/config_data.h"
+#include "tests/support/pex_script.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_pex_screen_request.h"
-#include "varnel/pex_key.h"
 #include "varnel/pex_unit.h"
 
 namespace scenario {
 
 namespace {
 
-void Place(std::string& row, const std::string& text, int column) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int at = column + static_cast<int>(i);
-        if (at >= 0 && at < kDataPEXScreenColumns) row[at] = text[i];
-    }
-}
-
-std::string Trimmed(std::string row) {
-    const size_t end = row.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : row.substr(0, end + 1);
-}
-
-std::string Compose(const DataPEX& screen, int row, bool labels) {
-    std::string line(kDataPEXScreenColumns, ' ');
-    auto part = [&](int record) -> const std::string& {
-        return labels ? screen.lines[record].label : screen.lines[record].text;
-    };
-    const std::string& centre = part(12 + row);
-    Place(line, centre, (kDataPEXScreenColumns - static_cast<int>(centre.size())) / 2);
-    Place(line, part(row), 0);
-    const std::string& right = part(6 + row);
-    Place(line, right, kDataPEXScreenColumns - static_cast<int>(right.size()));
-    return Trimmed(line);
-}
-
 /// Bound of every wait: only keeps a broken build from hanging.
 constexpr int kWaitLimitMs = 120000;
 
 }  // namespace
 
-int32_t KeyCode(const std::string& name) {
-    static const std::map<std::string, int32_t> keys = {
-        {"DEL", kPEXKeyDelete},        {"CLR", kPEXKeyClear},   {"CLR HELD", kPEXKeyClearAll},
-        {"INIT REF", kPEXKeyInitRef},
-        {"RTE", kPEXKeyRoute},         {"DEP ARR", kPEXKeyDepArr}, {"LEGS", kPEXKeyLegs},
-        {"PREV PAGE", kPEXKeyPrevPage}, {"NEXT PAGE", kPEXKeyNextPage}, {"EXEC", kPEXKeyExec},
-    };
-    const auto found = keys.find(name);
-    if (found != keys.end()) return found->second;
-    if (name.size() == 2 && name[0] >= '1' && name[0] <= '6') {
-        if (name[1] == 'L') return kPEXKeyLineSelectLeft1 + (name[0] - '1');
-        if (name[1] == 'R') return kPEXKeyLineSelectRight1 + (name[0] - '1');
-    }
-    return 0;
-}
+int32_t KeyCode(const std::string& name) { return TestSupport::PexKeyCode(name); }
 
-Lines ScreenLines(const DataPEX& screen) {
-    Lines out;
-    std::string title(kDataPEXScreenColumns, ' ');
-    const std::string& text = screen.titleLine.text;
-    Place(title, text, (kDataPEXScreenColumns - static_cast<int>(text.size())) / 2);
-    out.push_back(Trimmed(title));
-    for (int row = 0; row < kDataPEXRows; ++row) {
-        out.push_back(Compose(screen, row, true));
-        out.push_back(Compose(screen, row, false));
-    }
-    out.push_back(screen.scratchpad);
-    return out;
-}
+Lines ScreenLines(const DataPEX& screen) { return TestSupport::PexScreenLines(screen); }
 
 void Scenario::SetUp() {
     Config::ClearRegistry();
@@ -108,18 +56,8 @@ void Scenario::TearDown() {
 
 void Scenario::Keys(const std::vector<std::string>& script) {
     for (const std::string& word : script) {
-        std::vector<int32_t> codes;
-        if (const int32_t code = KeyCode(word)) {
-            codes.push_back(code);
-        } else {
-            for (char c : word) {
-                int32_t code = c;
-                if (c == '.') code = kPEXKeyDot;
-                if (c == '/') code = kPEXKeySlash;
-                codes.push_back(code);
-            }
-        }
-        for (int32_t code : codes) ASSERT_TRUE(system->SetData(kDataPEXKeyCaptain, &code));
+        for (int32_t code : TestSupport::PexKeyCodes(word))
+            ASSERT_TRUE(system->SetData(kDataPEXKeyCaptain, &code));
     }
     void* block = nullptr;
     ASSERT_TRUE(system->GetData(kDataPEXUnitCaptain, &block));

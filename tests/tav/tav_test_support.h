@@ -12,6 +12,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "varnel/airport.h"
+#include "tests/support/null_system.h"
 #include "varnel/i_system.h"
 #include "varnel/navigation_database.h"
 
@@ -23,19 +24,10 @@ struct SentRecord {
     std::shared_ptr<void> record;
 };
 
-class FakeBus : public ISystem {
+class FakeBus : public TestSupport::NullSystem {
 public:
-    std::shared_ptr<Font> GetFont(int32_t) override { return nullptr; }
-    int32_t LoadTexture(const std::string&) override { return -1; }
-    void BindTexture(uint32_t) override {}
-    int32_t LoadSound(const std::string&, bool, bool) override { return -1; }
-    bool PlaySound(int32_t) override { return false; }
-    bool StopSound(int32_t) override { return false; }
     bool GetData(int32_t id, void** out) override;
     bool SetData(int32_t id, void* payload) override;
-    IInput* GetInput() override { return nullptr; }
-    std::shared_ptr<Config::Class> GetSettings() override { return nullptr; }
-    IDebug* GetDebug() override { return nullptr; }
 
     /// Block 1 answers with the database pointer itself, other blocks with the record pointer.
     void Provide(int32_t id, void* block);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/null_system.h"
 #include "autoflight.h"
 #include "varnel/data_sim_commands.h"
 
@@ -17,21 +18,12 @@ namespace TovaTest {
 /// (command, value) as sent through ID 21.
 using Sent = std::pair<int32_t, float>;
 
-class FakeSystem : public ISystem {
+class FakeSystem : public TestSupport::NullSystem {
 public:
     FakeSystem();
 
-    std::shared_ptr<Font> GetFont(int32_t) override { return nullptr; }
-    int32_t LoadTexture(const std::string&) override { return -1; }
-    void BindTexture(uint32_t) override {}
-    int32_t LoadSound(const std::string&, bool, bool) override { return -1; }
-    bool PlaySound(int32_t) override { return false; }
-    bool StopSound(int32_t) override { return false; }
     bool GetData(int32_t id, void** out) override;
     bool SetData(int32_t id, void* payload) override;
-    IInput* GetInput() override { return nullptr; }
-    std::shared_ptr<Config::Class> GetSettings() override { return nullptr; }
-    IDebug* GetDebug() override { return nullptr; }
 
     /// Whether the simulator link answers at all (false: every block read fails).
     bool linkPresent = true;

@@ -9,11 +9,12 @@
 
 #include "host/plugins/plugin_list.h"
 #include "host/resources/sound_engine.h"
+#include "tests/support/null_system.h"
 #include "varnel/i_system.h"
 
 namespace WelmTest {
 
-class LoopbackHost final : public ISystem {
+class LoopbackHost final : public TestSupport::NullSystem {
 public:
     static constexpr int kSampleRate = 22050;
 
@@ -39,15 +40,11 @@ public:
     bool IsSounding(int32_t sound) { return engine.IsSounding(sound); }
     Plugins::PluginList& Plugins() { return plugins; }
 
-    std::shared_ptr<Font> GetFont(int32_t) override { return nullptr; }
-    int32_t LoadTexture(const std::string&) override { return -1; }
-    void BindTexture(uint32_t) override {}
     int32_t LoadSound(const std::string& name, bool flag, bool exclusive) override;
     bool PlaySound(int32_t sound) override;
     bool StopSound(int32_t sound) override { return sound >= 0 && engine.StopSound(sound); }
     bool GetData(int32_t id, void** out) override { return plugins.GetData(id, out); }
     bool SetData(int32_t id, void* payload) override { return plugins.SetData(id, payload); }
-    IInput* GetInput() override { return nullptr; }
     std::shared_ptr<Config::Class> GetSettings() override;
     IDebug* GetDebug() override;
 

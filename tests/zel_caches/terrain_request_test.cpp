@@ -19,6 +19,9 @@ namespace {
 using namespace Zel;
 
 constexpr double kPi = 3.14159265358979323846;
+// A little over the 0.025 s request period: summed steps of exactly the period sometimes fall a
+// rounding short of it, and then a pump asks for no tiles.
+constexpr double kStep = 0.03;
 
 /// What simhost answers for sample (row, column) of a level centred there, as the tiles ask.
 float ExpectedElevation(const SimHost::Terrain& terrain, const TerrainSnapshot& s, int row, int column) {
@@ -59,7 +62,7 @@ TEST_F(TerrainRequest, CompleteGridsHoldSimhostsTerrainAtEverySamplePoint) {
     Place(46.8, 9.6);
     EXPECT_FALSE(Query(1.0f));  // nothing published yet
     ASSERT_TRUE(PumpUntil([&] { return LevelPublished(0) && LevelPublished(1) && LevelPublished(2) &&
-                                       LevelPublished(3); }, 0.025));
+                                       LevelPublished(3); }, kStep));
     struct Case {
         float range;
         float extent;
@@ -82,24 +85,24 @@ TEST_F(TerrainRequest, CompleteGridsHoldSimhostsTerrainAtEverySamplePoint) {
     EXPECT_NE(buffer->samples[0], buffer->samples[199 * 200 + 199]);
     // Every tile was answered and nothing more is asked for while the aircraft stays.
     EXPECT_TRUE(caches.terrain.Complete());
-    PumpUntil([&] { return request->PendingCount() == 0; }, 0.025);
+    PumpUntil([&] { return request->PendingCount() == 0; }, kStep);
     EXPECT_EQ(request->PendingCount(), 0u);
 }
 
 TEST_F(TerrainRequest, AJumpOfTwoHundredthsOfARadianStartsEveryLevelOver) {
     Place(46.8, 9.6);
-    ASSERT_TRUE(PumpUntil([&] { return LevelPublished(0); }, 0.025));
+    ASSERT_TRUE(PumpUntil([&] { return LevelPublished(0); }, kStep));
     // A small move is flight, not a jump.
     Place(46.8 + 0.005 * 180 / kPi, 9.6);
-    Pump(0.025);
+    Pump(kStep);
     EXPECT_TRUE(LevelPublished(0));
 
     double lat = 46.8 + 0.025 * 180 / kPi;
     Place(lat, 9.6);
-    Pump(0.025);
+    Pump(kStep);
     for (size_t level = 0; level < caches.terrain.LevelCount(); ++level) EXPECT_FALSE(LevelPublished(level)) << level;
     EXPECT_FALSE(Query(5000.0f));
-    ASSERT_TRUE(PumpUntil([&] { return LevelPublished(0); }, 0.025));
+    ASSERT_TRUE(PumpUntil([&] { return LevelPublished(0); }, kStep));
     ASSERT_TRUE(Query(5000.0f));
     EXPECT_DOUBLE_EQ(buffer->centreLatitude, RecordDegrees(record, kPlaneLatitude));
     EXPECT_FLOAT_EQ(buffer->samples[57 * 200 + 123], ExpectedElevation(terrain, *buffer, 57, 123));
@@ -123,7 +126,7 @@ std::vector<uint8_t> GroundReply(DWORD request, DWORD width, DWORD height, DWORD
 TEST_F(TerrainRequest, RepliesThatMatchNoTileOrHoldTooLittleAreIgnored) {
     Place(46.8, 9.6);
     DWORD first = NextRequestId() + 1;  // the three tiles of the next round take the following ids
-    Pump(0.025);
+    Pump(kStep);
     ASSERT_EQ(request->PendingCount(), 3u);
     TestSupport::LogCapture log;
     auto feed = [&](const std::vector<uint8_t>& bytes) {

@@ -7,18 +7,10 @@
 
 namespace {
 
-class DropLines : public IDebug {
-public:
-    void Write(const char*) override {}
-};
-
-DropLines dropLines;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetDebugSink(&dropLines);
-    SetLogEcho(false);
+    SilenceLog();
     return 0;
 }
 

@@ -24,11 +24,6 @@
 
 namespace {
 
-class NullSink : public IDebug {
-public:
-    void Write(const char*) override {}
-};
-
 struct World {
     std::string root;
     std::string text;     ///< ends with a separator
@@ -36,9 +31,7 @@ struct World {
     size_t sceneryBytes = 0;
 
     World() {
-        static NullSink sink;
-        SetLogEcho(false);
-        SetDebugSink(&sink);
+        SilenceLog();
         char pattern[] = "/tmp/navdata-bench-XXXXXX";
         root = mkdtemp(pattern);
         text = root + "/text/";

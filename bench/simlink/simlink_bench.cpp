@@ -17,17 +17,6 @@
 
 namespace {
 
-class QuietSink : public IDebug {
-public:
-    void Write(const char*) override {}
-};
-
-void Quiet() {
-    static QuietSink sink;
-    SetDebugSink(&sink);
-    SetLogEcho(false);
-}
-
 /// Frames for one client session: open, then every variable in definitions 1 (numbers) and 2
 /// (texts), requested per frame with the given flags.
 std::vector<SimProtocol::Frame> FullTableRequests(uint32_t flags) {
@@ -80,7 +69,7 @@ void StartMoving(SimHost::Simulation& sim) {
 }
 
 void BM_SimulationStep(benchmark::State& state) {
-    Quiet();
+    SilenceLog();
     SimHost::Simulation sim(SimHost::SimulationOptions{});
     StartMoving(sim);
     for (auto _ : state) sim.Step(1.0 / 60.0);
@@ -91,7 +80,7 @@ BENCHMARK(BM_SimulationStep);
 /// Argument 0: changed and tagged (what the simulator link asks for); 1: tagged without the
 /// changed flag, so every variable is encoded and sent every frame (the worst case).
 void BM_FrameWithFullTable(benchmark::State& state) {
-    Quiet();
+    SilenceLog();
     SimHost::Simulation sim(SimHost::SimulationOptions{});
     StartMoving(sim);
     SimHost::ClientSession session(1, sim, 60.0, false);
@@ -112,7 +101,7 @@ void BM_FrameWithFullTable(benchmark::State& state) {
 BENCHMARK(BM_FrameWithFullTable)->Arg(0)->Arg(1);
 
 void BM_ClientDecodeFullTableFrame(benchmark::State& state) {
-    Quiet();
+    SilenceLog();
     SimHost::Simulation sim(SimHost::SimulationOptions{});
     SimHost::ClientSession session(1, sim, 60.0, false);
     std::string error;
@@ -135,7 +124,7 @@ BENCHMARK(BM_ClientDecodeFullTableFrame);
 /// The whole loop over loopback: simhost's server in a thread as fast as the client reads, the
 /// client dispatching every frame's changed variables. One iteration is one or more frames received.
 void BM_LoopbackFullTable(benchmark::State& state) {
-    Quiet();
+    SilenceLog();
     SimHost::Simulation sim(SimHost::SimulationOptions{});
     StartMoving(sim);
     SimHost::ServerOptions options;

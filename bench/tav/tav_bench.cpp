@@ -28,17 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class QuietSink : public IDebug {
-public:
-    void Write(const char*) override {}
-};
-
 // One station with a small database behind a server on a free port, shared by every benchmark.
 struct Station {
     Station() {
-        static QuietSink sink;
-        SetDebugSink(&sink);
-        SetLogEcho(false);
+        SilenceLog();
         Airport* airport = database.AddAirport("LPPT", "Lisboa", 38.78, -9.13);
         database.AddRunway(airport, "03", 38.76, -9.14, 21.0f);
         database.AddParking(airport, "G12", "Gate 12", 38.77, -9.13, 135.0f);

@@ -20,17 +20,6 @@
 
 namespace {
 
-class QuietSink : public IDebug {
-public:
-    void Write(const char*) override {}
-};
-
-void Quiet() {
-    static QuietSink sink;
-    SetDebugSink(&sink);
-    SetLogEcho(false);
-}
-
 /// Takes every write and sends nothing, so only the failure logic is measured.
 class DiscardingWriter : public Zel::SimulatorWriter {
 public:
@@ -49,7 +38,7 @@ public:
 };
 
 void BM_StepWork(benchmark::State& state) {
-    Quiet();
+    SilenceLog();
     Zel::FlightDataRecord record;
     Zel::SimState simState;
     Zel::AircraftStateBlocks blocks;
@@ -86,7 +75,7 @@ void BM_StepWork(benchmark::State& state) {
 BENCHMARK(BM_StepWork);
 
 void BM_ZelModuleStep(benchmark::State& state) {
-    Quiet();
+    SilenceLog();
     SimHost::Simulation sim(SimHost::SimulationOptions{});
     sim.PerformEvent("AUTO_THROTTLE_TO_GA", 0);
     for (int i = 0; i < 60 * 40; ++i) sim.Step(1.0 / 60.0);

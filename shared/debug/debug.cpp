@@ -120,6 +120,16 @@ void SetLogEcho(bool enabled) {
     echo = enabled;
 }
 
+void SilenceLog() {
+    class Discard : public IDebug {
+    public:
+        void Write(const char*) override {}
+    };
+    static Discard discard;
+    SetDebugSink(&discard);
+    SetLogEcho(false);
+}
+
 void ResetLogFolding() {
     std::lock_guard<std::recursive_mutex> lock(LogMutex());
     lastMessage.clear();

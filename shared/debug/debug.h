@@ -37,6 +37,9 @@ IDebug* GetDebugSink();
 /// Whether messages are echoed on standard error (the debugger channel); on by default.
 void SetLogEcho(bool enabled);
 
+/// Sends this deliverable's lines nowhere and stops the echo: for fuzzers and benchmarks.
+void SilenceLog();
+
 /// Forgets the folded message, as at process start. For tests.
 void ResetLogFolding();
 

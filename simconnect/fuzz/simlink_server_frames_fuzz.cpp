@@ -11,20 +11,10 @@
 
 namespace {
 
-class QuietSink : public IDebug {
-public:
-    void Write(const char*) override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QuietSink sink;
-    static bool ready = [] {
-        SetDebugSink(&sink);
-        SetLogEcho(false);
-        return true;
-    }();
+    static bool ready = (SilenceLog(), true);
     (void)ready;
     SimHost::SimulationOptions options;
     static SimHost::Simulation simulation(options);

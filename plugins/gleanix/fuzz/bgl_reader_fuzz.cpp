@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "plugins/gleanix/gleanix.h"
-#include "plugins/kov/navdata/fuzz/fuzz_support.h"
+#include "shared/debug/debug.h"
 #include "plugins/kov/navdata/navigation_database_impl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSupport::SilenceLog();
+    SilenceLog();
     BglReader reader("fuzz.bgl", "FUZZ.BGL");
     if (!reader.LoadMemory(data, size)) return 0;
     NavigationDatabaseImpl db("", "", nullptr);

@@ -12,16 +12,10 @@
 
 namespace {
 
-class QuietSink : public IDebug {
-public:
-    void Write(const char*) override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QuietSink sink;
-    static bool once = (SetDebugSink(&sink), SetLogEcho(false), true);
+    static bool once = (SilenceLog(), true);
     (void)once;
     const char* text = reinterpret_cast<const char*>(data);
     size_t bounded = size < 512 ? size : 512;

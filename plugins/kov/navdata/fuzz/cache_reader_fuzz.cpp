@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "plugins/kov/navdata/binary_cache.h"
-#include "plugins/kov/navdata/fuzz/fuzz_support.h"
+#include "shared/debug/debug.h"
 #include "plugins/kov/navdata/navigation_database_impl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSupport::SilenceLog();
+    SilenceLog();
     std::vector<uint8_t> bytes(data, data + size);
     BinaryCache::Scramble(bytes.data(), bytes.size());
     NavigationDatabaseImpl db("", "", nullptr);

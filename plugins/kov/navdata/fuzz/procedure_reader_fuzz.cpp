@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugins/kov/navdata/fuzz/fuzz_support.h"
+#include "shared/debug/debug.h"
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "plugins/kov/navdata/procedure_loader.h"
 #include "plugins/kov/navdata/xml_tree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSupport::SilenceLog();
+    SilenceLog();
     std::unique_ptr<XmlElement> root = XmlTree::Parse("fuzz.xml", reinterpret_cast<const char*>(data), size);
     if (!root) return 0;
     NavigationDatabaseImpl db("", "", nullptr);

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "plugins/kov/navdata/fuzz/fuzz_support.h"
+#include "shared/debug/debug.h"
 #include "plugins/kov/navdata/nd_loader_vas_kov.h"
 #include "plugins/kov/navdata/navigation_database_impl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSupport::SilenceLog();
+    SilenceLog();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     NavigationDatabaseImpl db("", "", nullptr);
     NDLoaderVasKOV::LoadNavaidsText("navaids.txt", text, &db);

@@ -181,7 +181,9 @@ TEST_F(TavPlugin, WeatherAndTrafficReadBackAsSet) {
     std::string reply;
     ASSERT_TRUE(StepUntil([&] {
         reply = Ask("command=getEnvirnomentInfo");
-        return Element(reply, "cloudBase") == "2000" && Element(reply, "densityGround") != "None";
+        // The densities come back with the simulator's next report; until then the old ones show.
+        return Element(reply, "cloudBase") == "2000" && Element(reply, "densityAir") == "Light" &&
+               Element(reply, "densityGround") == "Moderate";
     })) << reply;
     EXPECT_TRUE(TavTest::IsWellFormedXml(reply)) << reply;
     EXPECT_EQ(Element(reply, "windSpeed"), "10");

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class NavObject;
+#include "varnel/nav_object.h"
 
 enum ProcedureLegType : int32_t {
     kLegNormal = 0,
@@ -20,6 +21,16 @@ enum ProcedureLegType : int32_t {
     kLegUnknown = 9,
 };
 
+/// altitudeRestriction values. A window ("between") holds at or above the lower and at or
+/// below the upper of altitude and altitudeConstraint.
+enum ProcedureAltitudeRestriction : int32_t {
+    kRestrictionAt = 0,
+    kRestrictionAbove = 1,
+    kRestrictionBelow = 2,
+    kRestrictionNone = 3,
+    kRestrictionBetween = 4,
+};
+
 struct ProcedureLeg {
     /// The fix: a database object, a runway of the airport, or an AdditionalPoint. Not owned.
     NavObject* point = nullptr;
@@ -27,7 +38,7 @@ struct ProcedureLeg {
     float speed = 0.0f;               ///< knots
     float altitude = 0.0f;            ///< feet
     int32_t altitudeConstraint = 0;   ///< feet
-    int32_t altitudeRestriction = 3;  ///< 0 at, 1 above, 2 below, 3 none
+    int32_t altitudeRestriction = 3;  ///< ProcedureAltitudeRestriction
     int32_t flyType = 2;              ///< 0 fly-by, 1 fly-over, 2 unspecified
     int32_t bankLimit = 0;            ///< degrees
     int32_t turnDirection = 3;        ///< 0 auto, 1 left, 2 right, 3 unspecified
@@ -54,4 +65,18 @@ struct Procedures {
     std::vector<Procedure> sids;
     std::vector<Procedure> stars;
     std::vector<Procedure> approaches;
+    /// Points of legs without a position (heading and vector legs): they name the leg only,
+    /// so they belong to the procedures and never become database objects.
+    std::vector<std::unique_ptr<NavObject>> legPoints;
 };
+
+/// Bounds of a leg's altitude window in feet: for "between" the lower and upper of its two
+/// altitudes; otherwise both are the leg's altitude.
+inline float LowerAltitudeFt(const ProcedureLeg& leg) {
+    float constraint = static_cast<float>(leg.altitudeConstraint);
+    return leg.altitudeRestriction == kRestrictionBetween && constraint < leg.altitude ? constraint : leg.altitude;
+}
+inline float UpperAltitudeFt(const ProcedureLeg& leg) {
+    float constraint = static_cast<float>(leg.altitudeConstraint);
+    return leg.altitudeRestriction == kRestrictionBetween && constraint > leg.altitude ? constraint : leg.altitude;
+}

@@ -1,6 +1,8 @@
 // Header, section and subsection tables of a BGL file, and the walk over their records.
 #include "plugins/gleanix/bgl_reader.h"
 
+#include <algorithm>
+
 #include "plugins/gleanix/bgl_text.h"
 #include "shared/debug/debug.h"
 
@@ -11,7 +13,7 @@ constexpr const char* kModule = "BGLEXT";
 bool IgnoredSection(uint32_t type) {
     switch (type) {
         case 1: case 2: case 23: case 24: case 32: case 34: case 35: case 37:
-        case 101: case 160: case 161: case 10000: case 10001:
+        case 101: case 160: case 161: case 170: case 10000: case 10001:
             return true;
         default:
             break;
@@ -96,7 +98,8 @@ bool BglReader::ReadSections() {
         section.subsections.resize(section.subsectionCount);
         for (BglSubsection& sub : section.subsections) {
             bool ok = stream.Get(&sub.id) && (section.subsectionSize != 20 || stream.Get(&sub.id2)) &&
-                      stream.Get(&sub.recordCount) && stream.Get(&sub.fileOffset) && stream.Get(&sub.size);
+                      stream.Get(&sub.recordCount) && stream.Get(&sub.fileOffset) && stream.Get(&sub.size) &&
+                      uint64_t(sub.fileOffset) + sub.size <= stream.Size();
             if (!ok) {
                 Log(kLogError, kModule, "Subsection not found - %s", displayPath.c_str());
                 return false;
@@ -107,25 +110,40 @@ bool BglReader::ReadSections() {
 }
 
 bool BglReader::ReadRecords() {
+    std::vector<uint32_t> warnedTypes;
     for (const BglSection& section : sections) {
         bool airports = section.type == 3;
         bool navaids = section.type == 19;
         if (!airports && !navaids) {
-            if (IgnoredSection(section.type)) continue;
-            Log(kLogError, kModule, "Unknown section type - %s", displayPath.c_str());
-            return false;
+            // Current editors write sections nobody has documented; their tables were checked
+            // above, so the rest of the file is still good. One warning per type is enough.
+            if (!IgnoredSection(section.type) &&
+                std::find(warnedTypes.begin(), warnedTypes.end(), section.type) == warnedTypes.end()) {
+                warnedTypes.push_back(section.type);
+                Log(kLogWarning, kModule, "Unknown section type 0x%X - %s", section.type, displayPath.c_str());
+            }
+            continue;
         }
         for (const BglSubsection& sub : section.subsections) {
+            if (Cancelled()) return false;
             if (!stream.Seek(sub.fileOffset)) {
                 Log(kLogError, kModule, "Subsection not found - %s", displayPath.c_str());
                 return false;
             }
             for (uint32_t r = 0; r < sub.recordCount; ++r) {
                 if (!(airports ? ReadAirport() : ReadNavaid())) return false;
+                if ((r & 63) == 63 && Cancelled()) return false;
             }
         }
     }
     return true;
+}
+
+bool BglReader::Cancelled() const {
+    for (const std::atomic<bool>* flag : cancel) {
+        if (flag && flag->load(std::memory_order_relaxed)) return true;
+    }
+    return false;
 }
 
 bool BglReader::ReadPosition(double* latitude, double* longitude, float* altitude) {

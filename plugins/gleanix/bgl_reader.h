@@ -1,8 +1,11 @@
 // Reads one BGL scenery file: header, section table, subsection tables, then the airport
-// records (runways, starts, parking, names, delete records) and the ILS/VOR records. Every
-// structural check logs its message and fails the whole file.
+// records (runways, starts, parking, names, delete records; older and newer record variants)
+// and the ILS/VOR records. Sections and sub-records it does not read are skipped by their own
+// sizes; only a broken structure (sizes that do not add up, offsets outside the file) fails
+// the whole file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +52,7 @@ struct BglParkingEntry {
     uint32_t pushback = 0;
     float heading = 0.0f, radius = 0.0f;
     double latitude = 0.0, longitude = 0.0;
+    float altitude = 0.0f;  ///< metres; only the newer list (0xAD) holds one
     uint32_t number = 0;
 };
 
@@ -91,8 +95,12 @@ public:
     std::vector<BglSection> sections;
     std::vector<BglAirportEntry> airports;
     std::vector<BglNavaidEntry> navaids;
+    /// When either becomes true (on another thread), the read stops at the next block of
+    /// records and fails. Null entries are not checked.
+    const std::atomic<bool>* cancel[2] = {nullptr, nullptr};
 
 private:
+    bool Cancelled() const;
     bool ReadAll();
     bool ReadHeader();
     bool ReadSections();
@@ -101,7 +109,7 @@ private:
     bool ReadAirportSubRecord(uint16_t id, uint64_t end, BglAirportEntry* airport);
     bool ReadRunway(BglAirportEntry* airport);
     bool ReadStart(BglAirportEntry* airport);
-    bool ReadParking(BglAirportEntry* airport, bool extended);
+    bool ReadParking(BglAirportEntry* airport, uint16_t id);
     bool ReadDelete(BglAirportEntry* airport);
     bool ReadNavaid();
     bool ReadPosition(double* latitude, double* longitude, float* altitude);

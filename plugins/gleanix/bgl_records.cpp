@@ -14,10 +14,23 @@ constexpr size_t kMaxNameLength = 254;
 bool SkippedAirportRecord(uint16_t id) {
     switch (id) {
         case 0x12: case 0x1A: case 0x1C: case 0x1D: case 0x22: case 0x24: case 0x26: case 0x30:
-        case 0x31: case 0x37: case 0x38: case 0x39: case 0x3A: case 0x3B: case 0x66: case 0xFE30:
+        case 0x31: case 0x37: case 0x38: case 0x39: case 0x3A: case 0x3B: case 0x40: case 0x41:
+        case 0x66: case 0xFE30:
+        // the newer airport's taxiways, aprons, library objects and approaches
+        case 0xAC: case 0xAE: case 0xAF: case 0xB0: case 0xB5: case 0xB6:
             return true;
         default:
             return false;
+    }
+}
+
+/// Fixed part of an airport record by its id; 0 for ids this reader does not know.
+uint64_t AirportHeaderLength(uint16_t id) {
+    switch (id) {
+        case 0x03: return 52;
+        case 0x3C: return 56;
+        case 0xAB: return 60;  // the 0x3C part and a count of approach sub-records
+        default: return 0;
     }
 }
 
@@ -26,13 +39,16 @@ bool SkippedAirportRecord(uint16_t id) {
 bool BglReader::ReadAirport() {
     uint64_t start = stream.Tell();
     uint16_t id = 0;
-    if (!stream.Get(&id) || (id != 3 && id != 60)) {
-        Log(kLogError, kAirportModule, "Unknown airport id - %s", displayPath.c_str());
-        return false;
-    }
     uint32_t size = 0;
-    uint64_t headerLength = id == 3 ? 52 : 56;
-    if (!stream.Get(&size) || size < headerLength || start + size > stream.Size()) return SizeFault(kAirportModule);
+    if (!stream.Get(&id) || !stream.Get(&size)) return SizeFault(kAirportModule);
+    uint64_t headerLength = AirportHeaderLength(id);
+    if (headerLength == 0) {
+        // A record of another kind still says how long it is; the next starts after it.
+        Log(kLogWarning, kAirportModule, "Unknown airport id - %s", displayPath.c_str());
+        if (size < 6 || start + size > stream.Size() || !stream.Seek(start + size)) return SizeFault(kAirportModule);
+        return true;
+    }
+    if (size < headerLength || start + size > stream.Size()) return SizeFault(kAirportModule);
     uint64_t end = start + size;
 
     BglAirportEntry airport;
@@ -41,7 +57,7 @@ bool BglReader::ReadAirport() {
     uint32_t packedIdent = 0;
     bool ok = stream.Read(counts, 6) && ReadPosition(&airport.latitude, &airport.longitude, &airport.altitude) &&
               stream.Read(unused, 12) && stream.Get(&airport.magneticVariation) && stream.Get(&packedIdent) &&
-              stream.Read(unused, 8) && (id != 60 || stream.Read(unused, 4));
+              stream.Seek(start + headerLength);
     if (!ok) return SizeFault(kAirportModule);
     airport.ident = BglText::UnpackAirportIdent(packedIdent);
 
@@ -65,10 +81,12 @@ bool BglReader::ReadAirport() {
 bool BglReader::ReadAirportSubRecord(uint16_t id, uint64_t end, BglAirportEntry* airport) {
     bool ok = true;
     switch (id) {
-        case 0x04: ok = ReadRunway(airport); break;
+        case 0x04:
+        case 0x3E: ok = ReadRunway(airport); break;  // 0x3E adds 16 bytes before its children
         case 0x11: ok = ReadStart(airport); break;
-        case 0x1B: ok = ReadParking(airport, false); break;
-        case 0x3D: ok = ReadParking(airport, true); break;
+        case 0x1B:
+        case 0x3D:
+        case 0xAD: ok = ReadParking(airport, id); break;
         case 0x33: ok = ReadDelete(airport); break;
         case 0x19: {
             std::string name(static_cast<size_t>(end - stream.Tell()), '\0');
@@ -124,7 +142,10 @@ bool BglReader::ReadStart(BglAirportEntry* airport) {
     return true;
 }
 
-bool BglReader::ReadParking(BglAirportEntry* airport, bool extended) {
+bool BglReader::ReadParking(BglAirportEntry* airport, uint16_t id) {
+    // 0x3D adds four floats to each spot of 0x1B, 0xAD an altitude after the position.
+    bool extended = id != 0x1B;
+    bool withAltitude = id == 0xAD;
     uint16_t count = 0;
     if (!stream.Get(&count)) return false;
     for (uint16_t i = 0; i < count; ++i) {
@@ -132,11 +153,14 @@ bool BglReader::ReadParking(BglAirportEntry* airport, bool extended) {
         uint16_t word = 0;
         float unused[4];
         uint32_t lon = 0, lat = 0;
+        int32_t altitude = 0;
         BglParkingEntry parking;
         bool ok = stream.Get(&namePush) && stream.Get(&word) && stream.Get(&airlines) && stream.Get(&parking.radius) &&
                   stream.Get(&parking.heading) && (!extended || stream.Read(unused, 16)) && stream.Get(&lon) &&
-                  stream.Get(&lat) && stream.Seek(stream.Tell() + 4u * airlines);
+                  stream.Get(&lat) && (!withAltitude || stream.Get(&altitude)) &&
+                  stream.Seek(stream.Tell() + 4u * airlines);
         if (!ok) return false;
+        parking.altitude = static_cast<float>(altitude / 1000.0);
         bool left = namePush & 0x40, right = namePush & 0x80;
         parking.pushback = left && right ? 3 : right ? 2 : left ? 1 : 0;
         parking.number = word >> 4;
@@ -187,7 +211,8 @@ bool BglReader::ReadNavaid() {
               stream.Get(&packedIdent) && stream.Get(&region);
     if (!ok) return SizeFault(kNavaidModule);
     navaid.frequency = static_cast<float>(frequency / 1000000.0);
-    navaid.ident = BglText::UnpackIdent(packedIdent);
+    // Stored shifted like the airport ident; the runway's ILS fields hold the whole value.
+    navaid.ident = BglText::UnpackIdent(packedIdent >> 5);
 
     while (stream.Tell() + 6 <= end) {
         uint64_t subStart = stream.Tell();

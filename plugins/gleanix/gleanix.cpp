@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "shared/debug/debug.h"
-#include "shared/file/file.h"
+#include "shared/file/tree_listing.h"
 
 namespace {
 
@@ -21,6 +21,19 @@ constexpr size_t kMaxNameLength = 254;
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+/// Takes ownership of item: it replaces the entry with the same ident, or is appended.
+template <typename T>
+void MergeByIdent(std::vector<T*>* list, T* item) {
+    for (T*& existing : *list) {
+        if (existing->ident == item->ident) {
+            delete existing;
+            existing = item;
+            return;
+        }
+    }
+    list->push_back(item);
 }
 
 double Clamp1(double value) {
@@ -58,6 +71,8 @@ IlsIndex IndexNavaids(const std::vector<BglNavaidEntry>& navaids) {
 }
 
 void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint32_t index, Airport* airport) {
+    // An airport already in the list keeps the position it was added at.
+    if (airport->ident.empty()) airport->index = index;
     airport->ident = entry.ident.substr(0, kMaxIdentLength);
     airport->name = entry.name.substr(0, kMaxNameLength);
     airport->latitude = entry.latitude;
@@ -65,7 +80,6 @@ void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint3
     airport->elevation = entry.altitude * kFeetPerMetre;
     airport->sceneryValue = entry.magneticVariation;
     airport->type = kNavAirport;
-    airport->index = index;
 
     for (const BglStartEntry& start : entry.starts) {
         if (start.kind != 0) continue;
@@ -113,7 +127,7 @@ void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint3
             runway->ilsLatitude = ils->latitude;
             runway->ilsLongitude = ils->longitude;
         }
-        airport->runways.push_back(runway);
+        MergeByIdent(&airport->runways, runway);
     }
 
     for (const BglParkingEntry& spot : entry.parkings) {
@@ -126,30 +140,46 @@ void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint3
         parking->parkingHeading = spot.heading;
         parking->radius = spot.radius;
         parking->number = spot.number;
+        parking->elevation = spot.altitude * kFeetPerMetre;
         parking->type = kNavParking;
-        airport->parkings.push_back(parking);
+        MergeByIdent(&airport->parkings, parking);
     }
 }
 
 bool Gleanix::Extract(std::string folder, NavigationDatabase* database) {
+    return ExtractCancellable(std::move(folder), database, nullptr);
+}
+
+bool Gleanix::Stopped() const {
+    return unloading.load(std::memory_order_relaxed) || (callerCancel && callerCancel->load(std::memory_order_relaxed));
+}
+
+bool Gleanix::ExtractCancellable(std::string folder, NavigationDatabase* database, const std::atomic<bool>* cancel) {
     std::lock_guard<std::mutex> busy(extracting);
+    callerCancel = cancel;
     Log(kLogInfo, kModule, "Beginning data extraction of - %s", folder.c_str());
-    std::vector<std::string> files;
-    // The configured folder ends with a separator; the listing adds its own.
+    std::vector<ListedFile> files;
+    // The configured folder ends with a separator; the listing adds its own. Only names that
+    // end in ".bgl" count: a disabled copy ("airport.bgl.off") would double every runway.
     std::string listed = folder;
     while (listed.size() > 1 && listed.back() == '/') listed.pop_back();
-    if (!database || !ListFiles(listed, &files, true)) {
+    if (!database || !ListTree(listed, IsSceneryFileName, &files, cancel)) {
         Log(kLogError, kModule, "Failed to load folder for data extraction.");
         return false;
     }
     Log(kLogInfo, kModule, "Found %u files for extraction.", static_cast<unsigned>(files.size()));
-    for (const std::string& path : files) {
-        std::string upper = Upper(path);
-        if (upper.find(".BGL") == std::string::npos) continue;
+    for (const ListedFile& file : files) {
+        if (Stopped()) break;
+        std::string upper = Upper(file.path);
         // Linux names are case-sensitive: the file is opened by its real name.
-        if (!ReadFile(path, upper, database)) {
+        if (!ReadFile(file.path, upper, database) && !Stopped()) {
             Log(kLogWarning, kModule, "Failed to extract data from - %s", upper.c_str());
         }
+    }
+    if (Stopped()) {
+        pending.clear();
+        Log(kLogWarning, kModule, "Data extraction cancelled.");
+        return false;
     }
     ApplyPending(database);
     Log(kLogInfo, kModule, "Data extraction finished. Loaded %u records.",
@@ -159,6 +189,8 @@ bool Gleanix::Extract(std::string folder, NavigationDatabase* database) {
 
 bool Gleanix::ReadFile(const std::string& path, const std::string& displayPath, NavigationDatabase* database) {
     BglReader reader(path, displayPath);
+    reader.cancel[0] = &unloading;
+    reader.cancel[1] = callerCancel;
     if (!reader.Load()) return false;
     ConvertAirports(reader, database);
     return true;

@@ -22,6 +22,8 @@ public:
 
     /// Runs on the caller's thread; the caller holds the database lock.
     bool Extract(std::string folder, NavigationDatabase* database) override;
+    bool ExtractCancellable(std::string folder, NavigationDatabase* database,
+                            const std::atomic<bool>* cancel) override;
 
     /// Reads one file into the database (or the pending list); false when the file failed.
     bool ReadFile(const std::string& path, const std::string& displayPath, NavigationDatabase* database);
@@ -41,12 +43,20 @@ public:
     /// Held for the whole of Extract, so unloading the plug-in can wait for an extraction that
     /// another plug-in's start-up thread is running.
     std::mutex extracting;
+    /// Set by the plug-in's unload, so a running extraction stops instead of being waited for.
+    std::atomic<bool> unloading{false};
+
+private:
+    bool Stopped() const;
+    const std::atomic<bool>* callerCancel = nullptr;
 };
 
 /// The navaids of one file by ident; of several with one ident, the last in the file.
 using IlsIndex = std::unordered_map<std::string, const BglNavaidEntry*>;
 IlsIndex IndexNavaids(const std::vector<BglNavaidEntry>& navaids);
 
-/// Fills an airport (new or existing) from a scenery entry; runways and parking spots are
-/// appended. index is the database's object count now.
+/// Fills an airport (new or existing) from a scenery entry. Runways and parking spots are
+/// appended, or replace one of the airport's with the same ident, so converting the same
+/// airport twice leaves one of each. index is the database's object count now; an existing
+/// airport keeps its own.
 void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint32_t index, Airport* airport);

@@ -32,7 +32,9 @@ VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
 VARNEL_PLUGIN_EXPORT void OnUnload() {
     std::lock_guard<std::mutex> guard(instanceLock);
     if (instance) {
-        // An extraction still running on another plug-in's thread finishes first.
+        // An extraction still running on another plug-in's thread stops at its next file or
+        // record block; it finishes before the object goes.
+        instance->unloading.store(true);
         { std::lock_guard<std::mutex> waitForExtraction(instance->extracting); }
         delete instance;
         instance = nullptr;

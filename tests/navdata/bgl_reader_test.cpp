@@ -81,7 +81,9 @@ TEST(BglReader, HeaderAndTableChecks) {
         {20, 0x7fffffffu, "error: Unknown file header - T.BGL"},               // section count
         {kSections + 16, 17, "error: Subsection size is incorrect - T.BGL"},    // table size
         {kSections + 12, 0x00ffffffu, "error: Subsection not found - T.BGL"},  // table offset
-        {kSections, 999, "error: Unknown section type - T.BGL"},
+        // two sections, so the subsection entries start at 96: id, count, data offset, size
+        {96 + 8, 0x00ffffffu, "error: Subsection not found - T.BGL"},   // data offset outside the file
+        {96 + 12, 0x00ffffffu, "error: Subsection not found - T.BGL"},  // data size beyond the end
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -106,14 +108,39 @@ TEST(BglReader, IgnoredAndUnsupportedSections) {
     EXPECT_EQ(log.Messages(), std::vector<std::string>{"warning: Unsupported section type - T.BGL"});
 }
 
+TEST(BglReader, UnknownSectionsAreSkippedByTheirSizes) {
+    Bgl::File file = OneAirport();
+    std::vector<uint8_t> summary(60, 0);  // the airport summary of current editors
+    summary[0] = 0xAA;
+    summary[2] = 60;
+    file.extraSections.push_back({0xAA, 1, summary});
+    file.extraSections.push_back({0x99, 3, {1, 2, 3, 4, 5, 6, 7}});  // unknown, read nothing of it
+    file.extraSections.push_back({0xC8, 1, {0xff}});
+    file.extraSections.push_back({0x99, 1, {}});                     // the same type again
+    BglReader reader("t.bgl", "T.BGL");
+    LogCapture log;
+    ASSERT_TRUE(Load(Bgl::Write(file), &reader));
+    ASSERT_EQ(reader.airports.size(), 1u);
+    EXPECT_EQ(reader.airports[0].runways.size(), 1u);
+    EXPECT_EQ(reader.airports[0].parkings.size(), 1u);
+    EXPECT_EQ(reader.navaids.size(), 1u);
+    // One warning per unknown type; the summary section is known and silent.
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"warning: Unknown section type 0x99 - T.BGL",
+                                                        "warning: Unknown section type 0xC8 - T.BGL"}));
+}
+
 TEST(BglReader, RecordIdsAndSubRecords) {
     {
+        // A record of an unknown kind is passed over by its size; the next one is read.
         Bgl::File file = OneAirport();
+        file.airports.push_back(BglFixtures::Airport("KTWO"));
         file.airports[0].recordId = 5;
         BglReader reader("t.bgl", "T.BGL");
         LogCapture log;
-        EXPECT_FALSE(Load(Bgl::Write(file), &reader));
-        EXPECT_TRUE(Has(log, "error: Unknown airport id - T.BGL"));
+        ASSERT_TRUE(Load(Bgl::Write(file), &reader));
+        ASSERT_EQ(reader.airports.size(), 1u);
+        EXPECT_EQ(reader.airports[0].ident, "KTWO");
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{"warning: Unknown airport id - T.BGL"});
     }
     {
         Bgl::File file = OneAirport();
@@ -151,8 +178,8 @@ TEST(BglReader, ParkingSpots) {
     parkings.push_back(BglFixtures::Spot(11, 4095, 13, 2));
     parkings.back().airlines = {"AAL", "DAL"};
     parkings.push_back(BglFixtures::Spot(3, 7, 15, 0));
-    for (bool extended : {false, true}) {
-        file.airports[0].extendedParking = extended;
+    for (uint16_t listId : {0x1B, 0x3D, 0xAD}) {
+        file.airports[0].parkingRecordId = listId;
         BglReader reader("t.bgl", "T.BGL");
         ASSERT_TRUE(Load(Bgl::Write(file), &reader));
         const auto& spots = reader.airports[0].parkings;
@@ -168,6 +195,123 @@ TEST(BglReader, ParkingSpots) {
             EXPECT_FLOAT_EQ(spots[i].heading, 270.0f);
             EXPECT_NEAR(spots[i].latitude, 40.001, 1e-6);
         }
+    }
+}
+
+TEST(BglReader, OlderAndNewerRecordVariantsReadAlike) {
+    struct Variant {
+        const char* name;
+        uint16_t airportId, runwayId, parkingId;
+    } variants[] = {
+        {"oldest airport, runway 0x04, parking 0x1B", 0x03, 0x04, 0x1B},
+        {"airport 0x3C, runway 0x04, parking 0x3D", 0x3C, 0x04, 0x3D},
+        {"airport 0x3C, runway 0x3E, parking 0x3D", 0x3C, 0x3E, 0x3D},
+        {"newer airport 0xAB, runway 0x3E, parking 0xAD", 0xAB, 0x3E, 0xAD},
+    };
+    for (const Variant& v : variants) {
+        Bgl::File file;
+        Bgl::AirportRecord airport = BglFixtures::Airport("LSZH", 47.4647, 8.5492);
+        airport.recordId = v.airportId;
+        airport.name = "Z\xc3\xbcrich";  // UTF-8, and a record filled without a NUL
+        BglFixtures::AddRunway(&airport, 9, 1, 2, 47.46, 8.55, 92.5f, 3700.0f, "IABC", "IXYZ");
+        airport.runways[0].recordId = v.runwayId;
+        airport.runways[0].altitudeM = 420.0f;
+        if (v.runwayId == 0x3E) {
+            airport.runways[0].children.push_back({0x05, {4, 0, 0, 0, 0x48, 0x43, 0, 0, 0x34, 0x42}});
+            airport.runways[0].children.push_back({0xB3, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+        }
+        airport.starts[1].altitudeM = 421.5f;
+        airport.starts[1].latitude = 47.461;
+        airport.starts[1].longitude = 8.551;
+        Bgl::ParkingSpot spot = BglFixtures::Spot(13, 77, 10, 2);
+        spot.altitudeM = 432.0f;
+        spot.airlines = {"SWR", "DLH", "AUA"};
+        airport.parkings = {BglFixtures::Spot(1, 5, 1, 0), spot, BglFixtures::Spot(10, 4095, 9, 3)};
+        airport.parkingRecordId = v.parkingId;
+        for (uint16_t id : {0xAC, 0xAE, 0xAF, 0xB0, 0xB5, 0xB6, 0x40, 0x41}) airport.extra.push_back({id, {0, 0}});
+        file.airports.push_back(airport);
+        for (const char* ident : {"IABC", "IXYZ"}) {
+            Bgl::NavaidRecord ils;
+            ils.ident = ident;
+            ils.frequencyMHz = ident[1] == 'A' ? 110.5 : 109.3;
+            ils.latitude = 47.47;
+            ils.longitude = 8.56;
+            ils.altitudeM = 410.0f;
+            ils.magneticVariation = 357.0f;
+            ils.hasLocalizer = true;
+            ils.localizerHeadingDeg = ident[1] == 'A' ? 92.4f : 272.4f;
+            file.navaids.push_back(ils);
+        }
+
+        BglReader reader("t.bgl", "T.BGL");
+        LogCapture log;
+        ASSERT_TRUE(Load(Bgl::Write(file), &reader)) << v.name;
+        EXPECT_TRUE(log.Messages().empty()) << v.name;
+        ASSERT_EQ(reader.airports.size(), 1u) << v.name;
+        const BglAirportEntry& a = reader.airports[0];
+        EXPECT_EQ(a.ident, "LSZH") << v.name;
+        EXPECT_EQ(a.name, "Z\xc3\xbcrich") << v.name;
+        EXPECT_NEAR(a.latitude, 47.4647, 1e-6) << v.name;
+        EXPECT_NEAR(a.longitude, 8.5492, 1e-6) << v.name;
+        EXPECT_NEAR(a.altitude, 100.0f, 1e-3) << v.name;
+        EXPECT_FLOAT_EQ(a.magneticVariation, -13.0f) << v.name;
+
+        ASSERT_EQ(a.runways.size(), 1u) << v.name;
+        const BglRunwayEntry& r = a.runways[0];
+        EXPECT_EQ(r.primaryNumber, 9u) << v.name;
+        EXPECT_EQ(r.primaryDesignator, 1u) << v.name;
+        EXPECT_EQ(r.secondaryNumber, 27u) << v.name;
+        EXPECT_EQ(r.secondaryDesignator, 2u) << v.name;
+        EXPECT_EQ(r.primaryIls, "IABC") << v.name;
+        EXPECT_EQ(r.secondaryIls, "IXYZ") << v.name;
+        EXPECT_FLOAT_EQ(r.length, 3700.0f) << v.name;
+        EXPECT_FLOAT_EQ(r.heading, 92.5f) << v.name;
+        EXPECT_NEAR(r.latitude, 47.46, 1e-6) << v.name;
+        EXPECT_NEAR(r.longitude, 8.55, 1e-6) << v.name;
+
+        ASSERT_EQ(a.starts.size(), 2u) << v.name;
+        EXPECT_EQ(a.starts[0].designatorText, "09L") << v.name;
+        EXPECT_EQ(a.starts[1].designatorText, "27R") << v.name;
+        EXPECT_EQ(a.starts[1].kind, 0u) << v.name;
+        EXPECT_FLOAT_EQ(a.starts[1].heading, 272.5f) << v.name;
+        EXPECT_NEAR(a.starts[1].altitude, 421.5f, 1e-3) << v.name;
+        EXPECT_NEAR(a.starts[1].latitude, 47.461, 1e-6) << v.name;
+        EXPECT_NEAR(a.starts[1].longitude, 8.551, 1e-6) << v.name;
+
+        // A spot of the wrong length would shift every later one: the last one proves the layout.
+        ASSERT_EQ(a.parkings.size(), 3u) << v.name;
+        struct Expected {
+            const char* name;
+            const char* type;
+            uint32_t pushback, number;
+            float altitude;
+        } spots[] = {{"PARKING 5", "RAMP GA", 0, 5, 0.0f},
+                     {"GATE B 77", "GATE HEAVY", 2, 77, v.parkingId == 0xAD ? 432.0f : 0.0f},
+                     {"GATE 4095", "GATE MEDIUM", 3, 4095, 0.0f}};
+        for (size_t i = 0; i < 3; ++i) {
+            const BglParkingEntry& p = a.parkings[i];
+            EXPECT_EQ(p.name, spots[i].name) << v.name << " " << i;
+            EXPECT_EQ(p.type, spots[i].type) << v.name << " " << i;
+            EXPECT_EQ(p.pushback, spots[i].pushback) << v.name << " " << i;
+            EXPECT_EQ(p.number, spots[i].number) << v.name << " " << i;
+            EXPECT_NEAR(p.altitude, spots[i].altitude, 1e-3) << v.name << " " << i;
+            EXPECT_FLOAT_EQ(p.radius, 36.0f) << v.name << " " << i;
+            EXPECT_FLOAT_EQ(p.heading, 270.0f) << v.name << " " << i;
+            EXPECT_NEAR(p.latitude, 40.001, 1e-6) << v.name << " " << i;
+            EXPECT_NEAR(p.longitude, -73.001, 1e-6) << v.name << " " << i;
+        }
+
+        // The navaid ident is stored shifted, the runway's ILS fields whole: both read alike.
+        ASSERT_EQ(reader.navaids.size(), 2u) << v.name;
+        const BglNavaidEntry& n = reader.navaids[1];
+        EXPECT_EQ(reader.navaids[0].ident, "IABC") << v.name;
+        EXPECT_EQ(n.ident, "IXYZ") << v.name;
+        EXPECT_FLOAT_EQ(n.frequency, 109.3f) << v.name;
+        EXPECT_FLOAT_EQ(n.localizerHeading, 272.4f) << v.name;
+        EXPECT_NEAR(n.latitude, 47.47, 1e-6) << v.name;
+        EXPECT_NEAR(n.longitude, 8.56, 1e-6) << v.name;
+        EXPECT_NEAR(n.altitude, 410.0f, 1e-3) << v.name;
+        EXPECT_FLOAT_EQ(n.magneticVariation, 357.0f) << v.name;
     }
 }
 

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/time.h>
 
 #include "plugins/kov/navdata/binary_cache.h"
 #include "plugins/kov/navdata/nd_loader_vas_kov.h"
@@ -25,7 +29,10 @@ class FakeGleanix : public IGleanix {
 public:
     int calls = 0;
     bool result = true;
-    bool Extract(std::string, NavigationDatabase* database) override {
+    bool Extract(std::string folder, NavigationDatabase* database) override {
+        return ExtractCancellable(folder, database, nullptr);
+    }
+    bool ExtractCancellable(std::string, NavigationDatabase* database, const std::atomic<bool>*) override {
         ++calls;
         Airport* airport = new Airport();
         airport->ident = "KJFK";
@@ -62,9 +69,12 @@ public:
 struct Fixture {
     TempFolder folder;
     FakeGleanix gleanix;
+    std::string sceneryName = "scenery/";
     std::string path() const { return folder.Path() + "/"; }
     std::unique_ptr<NavigationDatabaseImpl> NewDatabase() {
-        return std::make_unique<NavigationDatabaseImpl>("scenery/", path(), std::make_shared<NDLoaderVasKOV>());
+        std::string scenery = path() + sceneryName;
+        mkdir(scenery.c_str(), 0755);
+        return std::make_unique<NavigationDatabaseImpl>(scenery, path(), std::make_shared<NDLoaderVasKOV>());
     }
     GleanixRequest Request() {
         return [this](IGleanix** out) {
@@ -112,8 +122,6 @@ TEST(BinaryCache, FirstStartWritesCacheAndSecondStartReadsOnlyIt) {
     EXPECT_EQ(f.gleanix.calls, 1);
     ASSERT_TRUE(TestSupport::FileExists(f.folder / "bin.nd"));
 
-    // The text files go away: everything must come from the cache now.
-    for (const char* name : {"navaids.txt", "airports.txt", "waypoints.txt", "ats.txt"}) std::remove((f.folder / name).c_str());
     auto second = f.NewDatabase();
     LogCapture log;
     ASSERT_TRUE(second->Load(f.Request()));
@@ -191,7 +199,7 @@ TEST(BinaryCache, FloatFieldsTravelAsTheirBits) {
 TEST(BinaryCache, WrongVersionFallsBackToFullLoad) {
     Fixture f;
     f.WriteTextFiles();
-    std::vector<uint8_t> bad = {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> bad = {9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     BinaryCache::Scramble(bad.data(), bad.size());
     ASSERT_TRUE(WriteWholeFile(f.folder / "bin.nd", bad));
     auto db = f.NewDatabase();
@@ -251,8 +259,8 @@ TEST(BinaryCache, CorruptCountsAndIndicesAreRejected) {
         BinaryCache::Scramble(bytes.data(), bytes.size());
         return bytes;
     };
-    // version, id "", range "", N, M, then the waypoint at 20.
-    const size_t kObjectCount = 12, kKind = 20;
+    // version, sources (two empty folders, no files), id "", range "", N, M, then the waypoint.
+    const size_t kObjectCount = 24, kKind = 32;
     const size_t kFromIndex = good.size() - 20;
     struct Case {
         size_t offset;
@@ -295,7 +303,7 @@ TEST(BinaryCache, PrimaryLoadFailures) {
             return false;
         }));
         EXPECT_TRUE(Has(log, "error: Gleanix not available."));
-        EXPECT_TRUE(Has(log, "error: Loading primary scenery/ failed"));
+        EXPECT_TRUE(Has(log, "error: Loading primary " + f.path() + "scenery/ failed"));
         EXPECT_TRUE(db->GetObjects().empty());  // text files not read
     }
     {
@@ -304,8 +312,68 @@ TEST(BinaryCache, PrimaryLoadFailures) {
         LogCapture log;
         EXPECT_FALSE(db->Load(f.Request()));
         EXPECT_TRUE(Has(log, "error: Loading primary database failed."));
-        EXPECT_TRUE(Has(log, "error: Loading primary scenery/ failed"));
+        EXPECT_TRUE(Has(log, "error: Loading primary " + f.path() + "scenery/ failed"));
+        // The text data does not depend on the scenery; it loads, but is not cached.
+        EXPECT_TRUE(Has(log, "warning: Scenery folder " + f.path() +
+                                 "scenery/ could not be read: airports, runways and parking spots are missing, "
+                                 "the binary version is not written"));
+        EXPECT_EQ(db->GetObjects().size(), 4u);  // the stand-in's airport, the navaid, two waypoints
+        EXPECT_EQ(db->GetAirways().size(), 1u);
         EXPECT_FALSE(TestSupport::FileExists(f.folder / "bin.nd"));
+    }
+}
+
+/// Sets a file's modification time to a whole second, so a rewrite can be told apart.
+void SetModified(const std::string& path, time_t seconds) {
+    struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimes(path.c_str(), times), 0) << path;
+}
+
+TEST(BinaryCache, CacheOfOtherSourcesIsRebuilt) {
+    struct Case {
+        const char* why;
+        std::function<void(Fixture&)> change;
+    } cases[] = {
+        {"a text file of a new cycle, same size", [](Fixture& f) { SetModified(f.folder / "ats.txt", 2000000000); }},
+        {"a text file grew", [](Fixture& f) {
+             TestSupport::WriteTextFile(f.folder / "waypoints.txt",
+                                        "AAA|1000000|2000000|0\nBBB|3000000|4000000|0\nCCC|1|1|0\n");
+         }},
+        {"a text file went away", [](Fixture& f) { std::remove((f.folder / "navaids.txt").c_str()); }},
+        {"a scenery file added", [](Fixture& f) { TestSupport::WriteTextFile(f.folder / "scenery/new.bgl", "x"); }},
+        {"a scenery file in a new sub-folder", [](Fixture& f) {
+             mkdir((f.folder / "scenery/addon").c_str(), 0755);
+             TestSupport::WriteTextFile(f.folder / "scenery/addon/A.BGL", "x");
+         }},
+        {"another scenery folder chosen", [](Fixture& f) { f.sceneryName = "other/"; }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.WriteTextFiles();
+        mkdir((f.folder / "scenery").c_str(), 0755);
+        TestSupport::WriteTextFile(f.folder / "scenery/a.bgl", "x");
+        TestSupport::WriteTextFile(f.folder / "scenery/readme.txt", "not scenery");
+        ASSERT_TRUE(f.NewDatabase()->Load(f.Request())) << c.why;
+        {
+            // Unchanged sources (and a file that is not scenery rewritten): the cache is good.
+            TestSupport::WriteTextFile(f.folder / "scenery/readme.txt", "still not scenery");
+            LogCapture log;
+            ASSERT_TRUE(f.NewDatabase()->Load(f.Request())) << c.why;
+            EXPECT_TRUE(Has(log, "info: Database loaded")) << c.why;
+            EXPECT_EQ(f.gleanix.calls, 1) << c.why;
+        }
+        c.change(f);
+        LogCapture log;
+        auto db = f.NewDatabase();
+        EXPECT_TRUE(db->Load(f.Request())) << c.why;
+        EXPECT_TRUE(Has(log, "info: Binary version is out of date.")) << c.why;
+        EXPECT_TRUE(Has(log, "info: Generating binary version")) << c.why;
+        EXPECT_EQ(f.gleanix.calls, 2) << c.why;
+        // The new cache matches the new sources.
+        LogCapture again;
+        ASSERT_TRUE(f.NewDatabase()->Load(f.Request())) << c.why;
+        EXPECT_FALSE(Has(again, "info: Binary version is out of date.")) << c.why;
+        EXPECT_EQ(f.gleanix.calls, 2) << c.why;
     }
 }
 

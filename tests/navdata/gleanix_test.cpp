@@ -2,6 +2,8 @@
 // matching, parking spots, delete records, and the sample region's scenery end to end.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <dlfcn.h>
 
 #include <cmath>
@@ -131,23 +133,32 @@ TEST(Gleanix, AirportFieldsParkingAndIlsMatching) {
 
 TEST(Gleanix, FolderWalkAndFailedFiles) {
     Scenery s;
-    s.Write("b/lower.bgl", FileOf(BglFixtures::Airport("KLOW")));
+    Bgl::AirportRecord low = BglFixtures::Airport("KLOW");
+    BglFixtures::AddRunway(&low, 4, 0, 0, 40.0, -73.0, 40.0f, 2500.0f);
+    Bgl::AirportRecord lowCopy = low;
+    BglFixtures::AddRunway(&lowCopy, 13, 0, 0, 40.0, -73.0, 130.0f, 2500.0f);
+    s.Write("b/lower.bgl", FileOf(low));
+    s.Write("b/lower.bgl.off", FileOf(lowCopy));  // a disabled copy beside the real file
+    s.Write("b/lower.BGL.bak", FileOf(lowCopy));
     s.Write("a/UPPER.BGL", FileOf(BglFixtures::Airport("KUPP")));
     s.Write("c/scenery.txt", FileOf(BglFixtures::Airport("KTXT")));
     TestSupport::MakeFolders(s.folder / "d.bgl");
     TestSupport::WriteTextFile(s.folder / "d.bgl/readme", "not a scenery file");
     TestSupport::WriteTextFile(s.folder / "e.bgl", "BGL?");
+    // Links: a loop back to the top, one to a folder listed anyway, one to nothing.
+    ASSERT_EQ(symlink(".", (s.folder / "loop").c_str()), 0);
+    ASSERT_EQ(symlink("../a", (s.folder / "b/again").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (s.folder / "dangling.bgl").c_str()), 0);
     LogCapture log;
     ASSERT_TRUE(s.Extract());
-    EXPECT_NE(s.db.FindAirport("KLOW"), nullptr);
+    ASSERT_NE(s.db.FindAirport("KLOW"), nullptr);
+    EXPECT_EQ(s.db.FindAirport("KLOW")->runways.size(), 2u);  // the copies are not read
     EXPECT_NE(s.db.FindAirport("KUPP"), nullptr);
     EXPECT_EQ(s.db.FindAirport("KTXT"), nullptr);
     std::string upper = s.folder.Path();
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_TRUE(Has(log, "info: Beginning data extraction of - " + s.folder.Path()));
-    EXPECT_TRUE(Has(log, "info: Found 5 files for extraction."));
-    EXPECT_TRUE(Has(log, "error: Unknown file format - " + upper + "/D.BGL/README"));
-    EXPECT_TRUE(Has(log, "warning: Failed to extract data from - " + upper + "/D.BGL/README"));
+    EXPECT_TRUE(Has(log, "info: Found 3 files for extraction."));  // a/UPPER.BGL once, b/lower.bgl, e.bgl
     EXPECT_TRUE(Has(log, "warning: Failed to extract data from - " + upper + "/E.BGL"));
     EXPECT_TRUE(Has(log, "info: Data extraction finished. Loaded 2 records."));
 
@@ -170,7 +181,25 @@ TEST(Gleanix, SecondEntryWithoutDeleteAddsToTheAirport) {
     Airport* a = s.db.FindAirport("KTST");
     EXPECT_EQ(a->runways.size(), 4u);
     EXPECT_NEAR(a->latitude, 41.0, 1e-6);  // fields overwritten by the later entry
-    EXPECT_EQ(a->index, 1u);               // the object count at the second conversion
+    EXPECT_EQ(a->index, 0u);               // still its position in the object list
+
+    // The same airport converted again (a second copy of a file) adds nothing twice.
+    BglFixtures::AddRunway(&first, 13, 0, 0, 40.0, -73.0, 130.0f, 2500.0f);
+    first.parkings.push_back(BglFixtures::Spot(12, 4));
+    first.parkings.push_back(BglFixtures::Spot(12, 5));
+    s.Write("3.bgl", FileOf(first));
+    s.Write("4.bgl", FileOf(first));
+    Gleanix again;
+    NavigationDatabaseImpl db("", "", nullptr);
+    ASSERT_TRUE(again.Extract(s.folder.Path(), &db));
+    a = db.FindAirport("KTST");
+    ASSERT_NE(a, nullptr);
+    std::vector<std::string> runways;
+    for (Runway* runway : a->runways) runways.push_back(runway->ident);
+    EXPECT_EQ(runways, (std::vector<std::string>{"04", "22", "13", "31"}));
+    ASSERT_EQ(a->parkings.size(), 2u);
+    EXPECT_EQ(a->parkings[0]->ident, "GATE A 4");
+    EXPECT_EQ(a->parkings[1]->ident, "GATE A 5");
 }
 
 TEST(Gleanix, DeleteRecordsReplaceRunwaysAndParking) {

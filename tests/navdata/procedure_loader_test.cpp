@@ -2,6 +2,7 @@
 // fix resolution against the database, field values and their errors, missing files.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "plugins/kov/navdata/nd_loader_vas_kov.h"
@@ -129,25 +130,116 @@ TEST(ProcedureLoader, FailedRunwayDropsOnlyTheTransition) {
     EXPECT_TRUE(Has(log, "error: Failed to load transition 'S1'"));
 }
 
-TEST(ProcedureLoader, FixesReuseDatabaseObjectsOnlyAtIdenticalPosition) {
+TEST(ProcedureLoader, FixesMatchByIdentWithinAFewHundredthsOfAMile) {
     ProcedureFixture f;
     Waypoint* merit = f.AddWaypoint("MERIT", 41.381944, -73.137222);
+    Waypoint* meritFar = f.AddWaypoint("MERIT", 41.4, -73.137222);  // the same ident 1.1 NM away
+    Waypoint* other = f.AddWaypoint("OTHER", 41.3820, -73.137222);
     size_t before = f.db.GetObjects().size();
-    f.WriteFile("<Root><Star Name=\"S\">" + Leg("W", "MERIT", "Normal", "41.381944", "-73.137222") +
-                Leg("W", "MERIT", "Normal", "41.381945", "-73.137222") +
-                Leg("W", "MERIT", "Normal", "41.381945", "-73.137222") + "</Star></Root>");
+    struct Case {
+        const char* why;
+        const char* name;
+        const char* lat;
+        NavObject* expected;  // null: a new point, the same one for each of these
+    } cases[] = {
+        {"bit-identical position", "MERIT", "41.381944", merit},
+        {"differs in the sixth decimal", "MERIT", "41.381945", merit},
+        {"0.03 NM off (rounded to 3 decimals)", "MERIT", "41.3825", merit},
+        {"nearer the other of two with the ident", "MERIT", "41.3995", meritFar},
+        {"0.07 NM off: another fix", "MERIT", "41.3831", nullptr},
+        {"the point added before is found again", "MERIT", "41.38311", nullptr},
+        {"close to a fix of another ident", "NEWFX", "41.3820", nullptr},
+    };
+    std::string legs;
+    for (const Case& c : cases) legs += Leg("W", c.name, "Normal", c.lat, "-73.137222");
+    f.WriteFile("<Root><Star Name=\"S\">" + legs + "</Star></Root>");
     Procedures* p = f.Load();
     ASSERT_EQ(p->stars.size(), 1u);
-    auto& legs = p->stars[0].legs;
-    ASSERT_EQ(legs.size(), 3u);
-    EXPECT_EQ(legs[0].point, merit);
-    AdditionalPoint* added = AsAdditionalPoint(legs[1].point);
-    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(p->stars[0].legs.size(), std::size(cases));
+    NavObject* added = p->stars[0].legs[4].point;
+    ASSERT_NE(AsAdditionalPoint(added), nullptr);
     EXPECT_EQ(added->ident, "MERIT");
     EXPECT_EQ(added->type, static_cast<uint32_t>(kNavWaypoint));
     EXPECT_EQ(added->index, before);
-    EXPECT_EQ(legs[2].point, added);  // the point added before is found again
-    EXPECT_EQ(f.db.GetObjects().size(), before + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        NavObject* point = p->stars[0].legs[i].point;
+        if (cases[i].expected) {
+            EXPECT_EQ(point, cases[i].expected) << cases[i].why;
+        } else if (i <= 5) {
+            EXPECT_EQ(point, added) << cases[i].why;
+        } else {
+            EXPECT_NE(point, other) << cases[i].why;
+            EXPECT_NE(AsAdditionalPoint(point), nullptr) << cases[i].why;
+        }
+    }
+    EXPECT_EQ(f.db.GetObjects().size(), before + 2);  // MERIT 0.07 NM off and NEWFX
+}
+
+TEST(ProcedureLoader, LegsWithoutPositionStayLegs) {
+    ProcedureFixture f;
+    size_t before = f.db.GetObjects().size();
+    std::string climb = "<Altitude>00520</Altitude><AltitudeRestriction>above</AltitudeRestriction>";
+    f.WriteFile("<Root><Sid Name=\"S\">" + Leg("W", "(00520)", "ConstHdgtoAlt", "0", "0", climb) +
+                Leg("W", "(VECTORS)", "Vectors", "0.000", "-0") + "</Sid><Sid Name=\"T\">" +
+                Leg("W", "(00520)", "ConstHdgtoAlt", "0", "0", climb) + "</Sid></Root>");
+    Procedures* p = f.Load();
+    ASSERT_EQ(p->sids.size(), 2u);
+    ASSERT_EQ(p->sids[0].legs.size(), 2u);
+    const ProcedureLeg& heading = p->sids[0].legs[0];
+    ASSERT_NE(heading.point, nullptr);
+    EXPECT_EQ(heading.point->ident, "(00520)");
+    EXPECT_EQ(heading.legType, kLegConstHdgtoAlt);
+    EXPECT_FLOAT_EQ(heading.altitude, 520.0f);
+    EXPECT_EQ(p->sids[0].legs[1].point->ident, "(VECTORS)");
+    EXPECT_NE(p->sids[1].legs[0].point, heading.point);  // each leg its own, owned by the procedures
+    EXPECT_EQ(p->legPoints.size(), 3u);
+    EXPECT_EQ(f.db.GetObjects().size(), before);  // never database objects
+    EXPECT_TRUE(f.db.FindFixes("(00520)").empty());
+}
+
+TEST(ProcedureLoader, BetweenIsAnAltitudeWindow) {
+    ProcedureFixture f;
+    auto window = [](const char* altitude, const char* constraint) {
+        return std::string("<Altitude>") + altitude + "</Altitude><AltitudeCons>" + constraint +
+               "</AltitudeCons><AltitudeRestriction>between</AltitudeRestriction>";
+    };
+    f.WriteFile("<Root><Star Name=\"S\">" + Leg("W", "A", "Normal", "1", "1", window("08000", "06000")) +
+                Leg("W", "B", "Normal", "2", "2", window("05000", "07000")) +
+                Leg("W", "C", "Normal", "3", "3", window("01500", "01500")) +
+                Leg("W", "D", "Normal", "4", "4", "<Altitude>3000</Altitude><AltitudeCons>9000</AltitudeCons>"
+                                                  "<AltitudeRestriction>above</AltitudeRestriction>") +
+                "</Star></Root>");
+    LogCapture log;
+    Procedures* p = f.Load();
+    ASSERT_EQ(p->stars.size(), 1u);
+    const auto& legs = p->stars[0].legs;
+    ASSERT_EQ(legs.size(), 4u);
+    struct Expected {
+        int32_t restriction;
+        float lower, upper;
+    } expected[] = {{kRestrictionBetween, 6000, 8000}, {kRestrictionBetween, 5000, 7000},
+                    {kRestrictionBetween, 1500, 1500}, {kRestrictionAbove, 3000, 3000}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(legs[i].altitudeRestriction, expected[i].restriction) << i;
+        EXPECT_FLOAT_EQ(LowerAltitudeFt(legs[i]), expected[i].lower) << i;
+        EXPECT_FLOAT_EQ(UpperAltitudeFt(legs[i]), expected[i].upper) << i;
+    }
+    EXPECT_TRUE(log.Messages().size() == 2u) << "only the loading lines";
+}
+
+TEST(ProcedureLoader, MalformedFileNamesLineAndReason) {
+    ProcedureFixture f;
+    f.WriteFile("<Root>\n<Sid Name=\"S\">\n<W><Name>A</Name></X>\n</Sid>\n</Root>\n");
+    LogCapture log;
+    EXPECT_EQ(f.Load(), nullptr);
+    std::string prefix = "error: Error reading XML file '" + f.folder.Path() + "/LEVELD_PROC/KTST.xml' on line 3: ";
+    bool found = false;
+    for (const std::string& message : log.Messages()) {
+        if (message.compare(0, prefix.size(), prefix) != 0) continue;
+        found = true;
+        EXPECT_NE(message.find("mismatch"), std::string::npos) << message;  // libxml2's own words
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(ProcedureLoader, LegFieldsDefaultsAndBadValues) {
@@ -297,9 +389,8 @@ TEST(ProcedureLoader, SampleKjfkFileLoads) {
         }
     }
     EXPECT_GT(runwayLegs, 0u);
-    // The file's only value outside the known texts is the restriction "between".
+    // Every value of the file is known, the restriction "between" included.
     for (const std::string& message : log.Messages()) {
-        if (message.find("Unknown altitude restriction 'between'") != std::string::npos) continue;
         if (message.find("<Last message was repeated") != std::string::npos) continue;
         EXPECT_EQ(message.find("Unknown"), std::string::npos) << message;
         EXPECT_EQ(message.find("Failed"), std::string::npos) << message;

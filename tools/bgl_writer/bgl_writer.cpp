@@ -71,11 +71,12 @@ std::vector<uint8_t> AirportBytes(const AirportRecord& airport) {
     b.U32(PackIdent(airport.ident, true));
     b.U32(0);
     b.U32(0);
-    if (airport.recordId == 60) {
+    if (airport.recordId == 60 || airport.recordId == 0xAB) {
         b.U8(0);
         b.U8(0);
         b.U16(0);
     }
+    if (airport.recordId == 0xAB) b.U32(0);  // approach sub-record count
     if (!airport.name.empty()) {
         SubRecord(b, 0x19, [&] {
             for (char c : airport.name) b.U8(static_cast<uint8_t>(c));
@@ -103,7 +104,7 @@ std::vector<uint8_t> AirportBytes(const AirportRecord& airport) {
         });
     }
     for (const RunwayRecord& runway : airport.runways) {
-        SubRecord(b, 0x04, [&] {
+        SubRecord(b, runway.recordId, [&] {
             b.U16(runway.surface);
             b.U8(runway.primaryNumber);
             b.U8(runway.primaryDesignator);
@@ -119,6 +120,12 @@ std::vector<uint8_t> AirportBytes(const AirportRecord& airport) {
             b.U16(0);
             b.U8(0);
             b.U8(0);
+            if (runway.recordId == 0x3E) {
+                for (int i = 0; i < 4; ++i) b.U32(0);
+            }
+            for (const RawSubRecord& child : runway.children) {
+                SubRecord(b, child.id, [&] { b.Append(child.body); });
+            }
         });
     }
     for (const StartRecord& start : airport.starts) {
@@ -130,7 +137,8 @@ std::vector<uint8_t> AirportBytes(const AirportRecord& airport) {
         });
     }
     if (!airport.parkings.empty()) {
-        SubRecord(b, airport.extendedParking ? 0x3D : 0x1B, [&] {
+        const bool extended = airport.parkingRecordId != 0x1B;
+        SubRecord(b, airport.parkingRecordId, [&] {
             b.U16(static_cast<uint16_t>(airport.parkings.size()));
             for (const ParkingSpot& spot : airport.parkings) {
                 uint8_t pushBits = static_cast<uint8_t>(((spot.pushback & 2) ? 0x80 : 0) | ((spot.pushback & 1) ? 0x40 : 0));
@@ -139,11 +147,12 @@ std::vector<uint8_t> AirportBytes(const AirportRecord& airport) {
                 b.U8(static_cast<uint8_t>(spot.airlines.size()));
                 b.F32(spot.radiusM);
                 b.F32(spot.headingDeg);
-                if (airport.extendedParking) {
+                if (extended) {
                     for (int i = 0; i < 4; ++i) b.F32(0.0f);
                 }
                 b.U32(EncodeLongitude(spot.longitude));
                 b.U32(EncodeLatitude(spot.latitude));
+                if (airport.parkingRecordId == 0xAD) b.I32(Altitude(spot.altitudeM));
                 for (const std::string& airline : spot.airlines) {
                     for (size_t i = 0; i < 4; ++i) b.U8(i < airline.size() ? static_cast<uint8_t>(airline[i]) : 0);
                 }
@@ -167,7 +176,7 @@ std::vector<uint8_t> NavaidBytes(const NavaidRecord& navaid) {
     b.U32(Clamp32(navaid.frequencyMHz * 1000000.0));
     b.F32(18.0f);
     b.F32(navaid.magneticVariation);
-    b.U32(PackIdent(navaid.ident, false));
+    b.U32(PackIdent(navaid.ident, true) | 2u);
     b.U32(0);
     if (navaid.hasLocalizer) {
         SubRecord(b, 20, [&] {

@@ -1,5 +1,6 @@
 // Writes scenery files in the BGL layout the scenery reader understands: airports (with
-// runways, runway starts, parking spots, names and delete records) and ILS/VOR navaids.
+// runways, runway starts, parking spots, names and delete records) in the older and the newer
+// record variants, ILS/VOR navaids, and sections of any type given as raw bytes.
 // Used by tests to make fixtures and by the build to turn the sample region into scenery.
 #pragma once
 
@@ -15,8 +16,15 @@ constexpr uint32_t kHeaderSize = 56;
 constexpr uint32_t kSectionAirport = 3;
 constexpr uint32_t kSectionNavaid = 19;
 
+/// A sub-record written as given: its id and the bytes after the 6-byte head.
+struct RawSubRecord {
+    uint16_t id = 0;
+    std::vector<uint8_t> body;
+};
+
 /// Designator codes: 0 none, 1 L, 2 R, 3 C.
 struct RunwayRecord {
+    uint16_t recordId = 0x04;  ///< 0x04, or 0x3E (16 more bytes before the children)
     uint16_t surface = 1;
     uint8_t primaryNumber = 0;
     uint8_t primaryDesignator = 0;
@@ -30,6 +38,8 @@ struct RunwayRecord {
     float lengthM = 0.0f;
     float widthM = 45.0f;
     float headingDeg = 0.0f;   ///< true, from the primary towards the secondary end
+    /// Children after the fixed part (thresholds, VASI, approach lights: 0x05-0x10, 0xB3).
+    std::vector<RawSubRecord> children;
 };
 
 struct StartRecord {
@@ -51,6 +61,7 @@ struct ParkingSpot {
     float headingDeg = 0.0f;
     double latitude = 0.0;
     double longitude = 0.0;
+    float altitudeM = 0.0f;    ///< written in the newer list (0xAD) only
     std::vector<std::string> airlines;  ///< four characters each
 };
 
@@ -66,14 +77,8 @@ struct DeleteRecord {
     std::vector<Start> starts;
 };
 
-/// A sub-record written as given: its id and the bytes after the 6-byte head.
-struct RawSubRecord {
-    uint16_t id = 0;
-    std::vector<uint8_t> body;
-};
-
 struct AirportRecord {
-    uint16_t recordId = 3;     ///< 3 or 60
+    uint16_t recordId = 3;     ///< 3, 60 (0x3C) or 171 (0xAB, 4 more bytes: approach count)
     std::string ident;
     std::string name;          ///< no name sub-record when empty
     double latitude = 0.0;
@@ -83,7 +88,7 @@ struct AirportRecord {
     std::vector<RunwayRecord> runways;
     std::vector<StartRecord> starts;
     std::vector<ParkingSpot> parkings;
-    bool extendedParking = false;  ///< 0x3D instead of 0x1B
+    uint16_t parkingRecordId = 0x1B;  ///< 0x1B, 0x3D (four floats more per spot), 0xAD (and an altitude)
     bool hasDelete = false;
     DeleteRecord deletes;
     std::vector<RawSubRecord> extra;
@@ -122,7 +127,8 @@ std::vector<uint8_t> Write(const File& file);
 /// Writes the image to a path; false on failure.
 bool WriteFile(const File& file, const std::string& path);
 
-/// Base-38 packing; airport idents are shifted left by 5. Characters outside A-Z, 0-9 and
+/// Base-38 packing; airport idents are shifted left by 5 (and so are ILS/VOR record idents,
+/// whose low bits the writer sets to 2 as real files do). Characters outside A-Z, 0-9 and
 /// blank pack as blank.
 uint32_t PackIdent(const std::string& ident, bool airport);
 uint32_t EncodeLatitude(double degrees);

@@ -35,6 +35,7 @@ KOVCore::KOVCore(ISystem* systemValue, Clock clockValue) : system(systemValue), 
 
 KOVCore::~KOVCore() {
     Log(kLogInfo, "KOV", "Waiting for KOV.");
+    stopping.store(true);
     if (startupThread.joinable()) startupThread.join();
     published.navDatabase = nullptr;
     if (database) {
@@ -84,6 +85,7 @@ bool KOVCore::RequestGleanix(IGleanix** out) {
 void KOVCore::StartUp() {
     auto loader = std::make_shared<NDLoaderVasKOV>();
     auto loaded = std::make_unique<NavigationDatabaseImpl>(navDataPathPrimary, navDataPath, loader);
+    loaded->cancel = &stopping;
     // A failed load leaves what was loaded; the messages are the database's.
     (void)loaded->Load([this](IGleanix** out) { return RequestGleanix(out); });
     performanceDatabase = std::make_unique<PerformanceDatabase>();

@@ -82,6 +82,8 @@ private:
     DataFlaps* flapsBlock = nullptr;
     std::atomic<bool> initialised{false};
     std::thread startupThread;
+    /// Set by the destructor: the start-up load stops at its next file or record block.
+    std::atomic<bool> stopping{false};
     bool lastOnGround = true;
     double liftOffTime = 0.0;
     double touchdownTime = 0.0;

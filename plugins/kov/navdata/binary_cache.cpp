@@ -1,13 +1,21 @@
 // Reader and writer of bin.nd. Float fields the format types as u32 are carried as their four
-// bytes, so a round trip is bit-exact. A read builds everything aside and hands it to the
-// database only when the whole file was good, so a failed read leaves no half-filled entries.
+// bytes, so a round trip is bit-exact. The file starts with what it was built from (folders,
+// source files with size and time). A read takes the file in one read, lays the objects out in
+// large blocks, and hands them to the database only when the whole file was good, so a failed
+// read leaves no half-filled entries.
 #include "plugins/kov/navdata/binary_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
+#include "plugins/kov/navdata/object_arena.h"
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
 
@@ -46,6 +54,10 @@ public:
     void F64(double value) {
         uint64_t bits;
         std::memcpy(&bits, &value, 8);
+        U32(static_cast<uint32_t>(bits));
+        U32(static_cast<uint32_t>(bits >> 32));
+    }
+    void F64Bits(uint64_t bits) {
         U32(static_cast<uint32_t>(bits));
         U32(static_cast<uint32_t>(bits >> 32));
     }
@@ -93,15 +105,19 @@ public:
         std::memcpy(&value, &bits, 8);
         return value;
     }
-    std::string String() {
-        uint32_t length = U32();
-        if (!ok || Remaining() < length) {
+    uint64_t U64() {
+        uint64_t low = U32();
+        return low | uint64_t(U32()) << 32;
+    }
+    /// count bytes in place, or null (and the read failed).
+    const char* Span(uint32_t count) {
+        if (!ok || Remaining() < count) {
             ok = false;
-            return {};
+            return nullptr;
         }
-        std::string text(reinterpret_cast<const char*>(data + pos), length);
-        pos += length;
-        return text;
+        const char* at = reinterpret_cast<const char*>(data + pos);
+        pos += count;
+        return at;
     }
     /// False (and the read failed) when count records of at least minSize can not fit.
     bool Fits(uint32_t count, size_t minSize) {
@@ -183,19 +199,27 @@ bool WriteObject(Writer& w, NavObject* object) {
     return true;
 }
 
+void ReadString(Reader& r, std::string* text) {
+    uint32_t length = r.U32();
+    const char* at = r.Span(length);
+    if (at) text->assign(at, length);
+}
+
 void ReadCommon(Reader& r, NavObject& object, bool withElevation) {
     object.latitude = r.F64();
     object.longitude = r.F64();
     if (withElevation) object.elevation = r.F32();
-    object.ident = r.String();
+    ReadString(r, &object.ident);
 }
 
-std::unique_ptr<NavObject> ReadObject(Reader& r) {
+/// One object of the list, laid out in the arena; null (and r failed) on a bad image. The
+/// caller destroys what it got when a later part of the image turns out bad.
+NavObject* ReadObject(Reader& r, ObjectArena& arena) {
     uint32_t kind = r.U32();
     if (kind == kKindNavaid) {
-        auto navaid = std::make_unique<Navaid>();
+        Navaid* navaid = arena.New<Navaid>();
         ReadCommon(r, *navaid, true);
-        navaid->name = r.String();
+        ReadString(r, &navaid->name);
         navaid->frequency = r.F32();
         navaid->flag = r.U8();
         navaid->type = r.U32();
@@ -203,53 +227,80 @@ std::unique_ptr<NavObject> ReadObject(Reader& r) {
         return navaid;
     }
     if (kind == kKindAirport) {
-        auto airport = std::make_unique<Airport>();
+        Airport* airport = arena.New<Airport>();
         ReadCommon(r, *airport, true);
-        airport->name = r.String();
+        ReadString(r, &airport->name);
         airport->sceneryValue = r.F32();
         airport->type = r.U32();
         airport->index = r.U32();
         uint32_t runways = r.U32();
-        if (!r.Fits(runways, kMinRunway)) return nullptr;
-        airport->runways.reserve(runways);
-        for (uint32_t i = 0; i < runways && r.ok; ++i) {
-            Runway* runway = new Runway();
-            airport->runways.push_back(runway);  // owned by the airport from here on
-            ReadCommon(r, *runway, true);
-            runway->length = r.F32();
-            runway->heading = r.F32();
-            runway->ilsFrequency = r.F32();
-            runway->localizerHeading = r.F32();
-            runway->ilsLatitude = r.F64();
-            runway->ilsLongitude = r.F64();
-            runway->type = r.U32();
+        if (r.Fits(runways, kMinRunway)) {
+            airport->runways.reserve(runways);
+            for (uint32_t i = 0; i < runways && r.ok; ++i) {
+                Runway* runway = arena.New<Runway>();
+                airport->runways.push_back(runway);  // destroyed with the airport from here on
+                ReadCommon(r, *runway, true);
+                runway->length = r.F32();
+                runway->heading = r.F32();
+                runway->ilsFrequency = r.F32();
+                runway->localizerHeading = r.F32();
+                runway->ilsLatitude = r.F64();
+                runway->ilsLongitude = r.F64();
+                runway->type = r.U32();
+            }
         }
         uint32_t parkings = r.U32();
-        if (!r.Fits(parkings, kMinParking)) return nullptr;
-        airport->parkings.reserve(parkings);
-        for (uint32_t i = 0; i < parkings && r.ok; ++i) {
-            Parking* parking = new Parking();
-            airport->parkings.push_back(parking);
-            ReadCommon(r, *parking, true);
-            parking->name = r.String();
-            parking->parkingHeading = r.F32();
-            parking->radius = r.F32();
-            parking->number = r.U32();
-            parking->type = r.U32();
-            parking->pushback = r.U32();
+        if (r.Fits(parkings, kMinParking)) {
+            airport->parkings.reserve(parkings);
+            for (uint32_t i = 0; i < parkings && r.ok; ++i) {
+                Parking* parking = arena.New<Parking>();
+                airport->parkings.push_back(parking);
+                ReadCommon(r, *parking, true);
+                ReadString(r, &parking->name);
+                parking->parkingHeading = r.F32();
+                parking->radius = r.F32();
+                parking->number = r.U32();
+                parking->type = r.U32();
+                parking->pushback = r.U32();
+            }
         }
-        return r.ok ? std::move(airport) : nullptr;
+        return airport;
     }
     if (kind == kKindWaypoint) {
-        auto waypoint = std::make_unique<Waypoint>();
+        Waypoint* waypoint = arena.New<Waypoint>();
         ReadCommon(r, *waypoint, false);
-        waypoint->name = r.String();
+        ReadString(r, &waypoint->name);
         waypoint->type = r.U32();
         waypoint->index = r.U32();
-        return r.ok ? std::move(waypoint) : nullptr;
+        return waypoint;
     }
     r.ok = false;
     return nullptr;
+}
+
+void WriteSources(Writer& w, const CacheSources& sources) {
+    w.String(sources.primaryPath);
+    w.String(sources.textPath);
+    w.U32(static_cast<uint32_t>(sources.files.size()));
+    for (const ListedFile& file : sources.files) {
+        w.String(file.path);
+        w.F64Bits(file.sizeBytes);
+        w.F64Bits(static_cast<uint64_t>(file.modifiedNs));
+    }
+}
+
+bool ReadSources(Reader& r, CacheSources* sources) {
+    ReadString(r, &sources->primaryPath);
+    ReadString(r, &sources->textPath);
+    uint32_t count = r.U32();
+    if (!r.Fits(count, 4 + 8 + 8)) return false;
+    sources->files.resize(count);
+    for (ListedFile& file : sources->files) {
+        ReadString(r, &file.path);
+        file.sizeBytes = r.U64();
+        file.modifiedNs = static_cast<int64_t>(r.U64());
+    }
+    return r.ok;
 }
 
 }  // namespace
@@ -268,7 +319,7 @@ void Scramble(uint8_t* data, size_t size) {
     for (; i < size; ++i) data[i] ^= kKey[i % 16];
 }
 
-bool Serialize(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes) {
+bool Serialize(NavigationDatabaseImpl* database, const CacheSources& sources, std::vector<uint8_t>* bytes) {
     bytes->clear();
     Writer w(bytes);
     std::vector<NavObject*>& objects = database->GetObjects();
@@ -276,6 +327,7 @@ bool Serialize(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes) {
     // A rough size up front saves copying a growing image several times over.
     bytes->reserve(objects.size() * 96 + airways.size() * 200);
     w.U32(database->binaryVersion);
+    WriteSources(w, sources);
     w.String(database->databaseId);
     w.String(database->dateRange);
     w.U32(static_cast<uint32_t>(objects.size()));
@@ -315,39 +367,70 @@ bool Serialize(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes) {
     return true;
 }
 
-bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t size) {
-    std::vector<uint8_t> plain(data, data + size);
-    return DeserializeInPlace(database, &plain);
+bool Serialize(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes) {
+    return Serialize(database, CacheSources{}, bytes);
 }
 
-bool DeserializeInPlace(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes) {
-    Scramble(bytes->data(), bytes->size());
-    Reader r(bytes->data(), bytes->size());
+bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t size, const CacheSources* expected) {
+    std::unique_ptr<uint8_t[]> plain(new uint8_t[size ? size : 1]);
+    std::memcpy(plain.get(), data, size);
+    return DeserializeInPlace(database, plain.get(), size, expected);
+}
+
+namespace {
+
+/// Objects and airways read so far, destroyed in place when the image turns out bad.
+struct PartialLoad {
+    ObjectArena arena;
+    std::vector<NavObject*> objects;
+    std::vector<Airway*> airways;
+    bool handedOver = false;
+    ~PartialLoad() {
+        if (handedOver) return;
+        for (NavObject* object : objects) NavigationDatabaseImpl::DestroyInArena(object);
+        for (Airway* airway : airways) NavigationDatabaseImpl::DestroyInArena(airway);
+    }
+};
+
+}  // namespace
+
+bool DeserializeInPlace(NavigationDatabaseImpl* database, uint8_t* data, size_t size, const CacheSources* expected) {
+    Scramble(data, size);
+    Reader r(data, size);
     uint32_t version = r.U32();
     if (!r.ok) return false;
     if (version != database->binaryVersion) {
         Log(kLogWarning, kModule, "Unsupported binary version detected.");
         return false;
     }
-    std::string databaseId = r.String();
-    std::string dateRange = r.String();
+    CacheSources built;
+    if (!ReadSources(r, &built)) return false;
+    if (expected && built != *expected) {
+        Log(kLogInfo, kModule, "Binary version is out of date.");
+        return false;
+    }
+    std::string databaseId, dateRange;
+    ReadString(r, &databaseId);
+    ReadString(r, &dateRange);
     uint32_t objectCount = r.U32();
     uint32_t airwayCount = r.U32();
     if (!r.Fits(objectCount, kMinObject)) return false;
 
-    std::vector<std::unique_ptr<NavObject>> objects;
-    objects.reserve(objectCount);
+    PartialLoad load;
+    // The image size bounds what the objects need; a little more than it avoids a second block.
+    load.arena.Reserve(size + size / 2);
+    load.objects.reserve(objectCount);
     for (uint32_t i = 0; i < objectCount; ++i) {
-        std::unique_ptr<NavObject> object = ReadObject(r);
+        NavObject* object = ReadObject(r, load.arena);
+        if (object) load.objects.push_back(object);
         if (!object || !r.ok) return false;
-        objects.push_back(std::move(object));
     }
     if (!r.Fits(airwayCount, kMinAirway)) return false;
-    std::vector<std::unique_ptr<Airway>> airways;
-    airways.reserve(airwayCount);
+    load.airways.reserve(airwayCount);
     for (uint32_t i = 0; i < airwayCount; ++i) {
-        auto airway = std::make_unique<Airway>();
-        airway->name = r.String();
+        Airway* airway = load.arena.New<Airway>();
+        load.airways.push_back(airway);
+        ReadString(r, &airway->name);
         uint32_t segments = r.U32();
         if (!r.Fits(segments, kSegment)) return false;
         airway->segments.reserve(segments);
@@ -357,39 +440,60 @@ bool DeserializeInPlace(NavigationDatabaseImpl* database, std::vector<uint8_t>* 
             int32_t value1 = r.I32();
             int32_t value2 = r.I32();
             int32_t value3 = r.I32();
-            if (!r.ok || from >= objects.size() || to >= objects.size()) return false;
-            AirwaySegment* segment = new AirwaySegment();
-            segment->from = objects[from].get();
-            segment->to = objects[to].get();
+            if (!r.ok || from >= load.objects.size() || to >= load.objects.size()) return false;
+            AirwaySegment* segment = load.arena.New<AirwaySegment>();
+            segment->from = load.objects[from];
+            segment->to = load.objects[to];
             segment->value1 = value1;
             segment->value2 = value2;
             segment->value3 = value3;
             airway->segments.push_back(segment);
         }
-        airways.push_back(std::move(airway));
     }
 
-    // Complete: hand everything over. AddObject also rebuilds the position index, without
-    // which every procedure fix would become a duplicate point.
-    database->databaseId = databaseId;
-    database->dateRange = dateRange;
-    database->Reserve(objects.size());
-    for (auto& object : objects) database->AddObject(object.release());
-    for (auto& airway : airways) database->GetAirways().push_back(airway.release());
+    // Complete: hand everything over. The indexes are rebuilt too, without which every
+    // procedure fix would become a duplicate point.
+    database->databaseId = std::move(databaseId);
+    database->dateRange = std::move(dateRange);
+    database->AdoptArenaLoad(std::move(load.arena), load.objects, load.airways);
+    load.handedOver = true;
     return true;
 }
 
-bool Write(NavigationDatabaseImpl* database, const std::string& path) {
+bool Write(NavigationDatabaseImpl* database, const std::string& path, const CacheSources& sources) {
     std::vector<uint8_t> bytes;
-    if (!Serialize(database, &bytes)) return false;
-    return WriteWholeFile(path, bytes);
+    if (!Serialize(database, sources, &bytes)) return false;
+    // Beside the target first: a start that finds a half-written cache would load a torn one.
+    std::string temporary = path + ".tmp";
+    if (!WriteWholeFile(temporary, bytes)) return false;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
-bool Read(NavigationDatabaseImpl* database, const std::string& path) {
-    if (!IsExistingFile(path)) return false;
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return false;
-    return DeserializeInPlace(database, &*bytes);
+bool Read(NavigationDatabaseImpl* database, const std::string& path, const CacheSources* expected) {
+    // One read into a buffer that is not zero-filled first: the file is the only writer.
+    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) return false;
+    struct stat info;
+    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        static_cast<uint64_t>(info.st_size) > (uint64_t(1) << 32)) {
+        close(handle);
+        return false;
+    }
+    size_t size = static_cast<size_t>(info.st_size);
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = read(handle, bytes.get() + done, size - done);
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    close(handle);
+    if (done != size) return false;
+    return DeserializeInPlace(database, bytes.get(), size, expected);
 }
 
 }  // namespace BinaryCache

@@ -6,22 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "plugins/kov/navdata/cache_sources.h"
+
 class NavigationDatabaseImpl;
 
 namespace BinaryCache {
 
-/// Serializes the database; false (logged) when it holds an object the cache can not carry.
+/// Serializes the database and the sources it was built from; false (logged) when it holds an
+/// object the cache can not carry.
+[[nodiscard]] bool Serialize(NavigationDatabaseImpl* database, const CacheSources& sources,
+                             std::vector<uint8_t>* bytes);
 [[nodiscard]] bool Serialize(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes);
-/// Reads a cache image into the database. On failure the database is left as it was.
-[[nodiscard]] bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t size);
+/// Reads a cache image into the database. With expected sources, an image built from other
+/// sources is refused (logged as out of date). On failure the database is left as it was.
+[[nodiscard]] bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t size,
+                               const CacheSources* expected = nullptr);
 
-/// The same over a buffer it may unscramble in place.
-[[nodiscard]] bool DeserializeInPlace(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes);
+/// The same over a buffer it unscrambles in place.
+[[nodiscard]] bool DeserializeInPlace(NavigationDatabaseImpl* database, uint8_t* data, size_t size,
+                                      const CacheSources* expected = nullptr);
 
-/// Writes the cache file; false on any failure.
-bool Write(NavigationDatabaseImpl* database, const std::string& path);
-/// Reads the cache file; false when it is missing, short, corrupt or of another version.
-bool Read(NavigationDatabaseImpl* database, const std::string& path);
+/// Writes the cache file (beside it first, then renamed over it); false on any failure.
+bool Write(NavigationDatabaseImpl* database, const std::string& path, const CacheSources& sources = {});
+/// Reads the cache file with one read; false when it is missing, short, corrupt, of another
+/// version or, with expected sources, out of date.
+bool Read(NavigationDatabaseImpl* database, const std::string& path, const CacheSources* expected = nullptr);
 
 /// Applies (and removes) the scramble to bytes that start at file offset 0.
 void Scramble(uint8_t* data, size_t size);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "plugins/kov/navdata/binary_cache.h"
+#include "plugins/kov/navdata/cache_sources.h"
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
@@ -10,43 +11,56 @@
 bool NavigationDatabaseImpl::Load(const GleanixRequest& gleanix) {
     Log(kLogInfo, "KOV DB", "Loading navigation database '%s'", textPath.c_str());
     std::string cachePath = textPath + "bin.nd";
-    if (IsExistingFile(cachePath)) {
+    // What the database would be built from now; a cache built from anything else is stale.
+    CacheSources sources;
+    bool sceneryListed = CollectCacheSources(primaryPath, textPath, cancel, &sources);
+    if (LoadCancelled()) return false;
+    if (sceneryListed && IsExistingFile(cachePath)) {
         Log(kLogInfo, "KOV DB", "Loading binary version");
-        if (BinaryCache::Read(this, cachePath)) {
+        if (BinaryCache::Read(this, cachePath, &sources)) {
             Log(kLogInfo, "KOV DB", "Database loaded");
             return true;
         }
         Log(kLogWarning, "KOV DB", "Loading %s failed", cachePath.c_str());
     }
-    if (!LoadPrimary(gleanix)) {
+    PrimaryResult primary = LoadPrimary(gleanix);
+    if (LoadCancelled()) return false;
+    bool primaryLoaded = primary == PrimaryResult::kLoaded;
+    if (!primaryLoaded) {
         Log(kLogError, "KOV DB", "Loading primary %s failed", primaryPath.c_str());
-        return false;
+        if (primary == PrimaryResult::kNoExtractor) return false;
+        // The navaids, waypoints and airways do not depend on the scenery: load them anyway,
+        // but a cache of a database without the scenery airports would hide them for good.
+        Log(kLogWarning, "KOV DB",
+            "Scenery folder %s could not be read: airports, runways and parking spots are missing, "
+            "the binary version is not written", primaryPath.c_str());
     }
     Log(kLogInfo, "KOV DB", "Loading text version");
     if (!loader || !loader->LoadDatabase(textPath.c_str(), this)) {
         Log(kLogError, "KOV DB", "Loading %s failed", textPath.c_str());
         return false;
     }
+    if (!primaryLoaded) return false;
     Log(kLogInfo, "KOV DB", "Generating binary version");
-    BinaryCache::Write(this, cachePath);
+    BinaryCache::Write(this, cachePath, sources);
     Log(kLogInfo, "KOV DB", "Database loaded");
     return true;
 }
 
-bool NavigationDatabaseImpl::LoadPrimary(const GleanixRequest& gleanix) {
+NavigationDatabaseImpl::PrimaryResult NavigationDatabaseImpl::LoadPrimary(const GleanixRequest& gleanix) {
     Log(kLogInfo, "KOV", "Loading primary database.");
     auto start = std::chrono::steady_clock::now();
     Lock();
     IGleanix* extractor = nullptr;
-    bool result = false;
+    PrimaryResult result = PrimaryResult::kFailed;
     if (!gleanix || !gleanix(&extractor) || !extractor) {
         Log(kLogError, "KOV", "Gleanix not available.");
-    } else if (!extractor->Extract(primaryPath, this)) {
-        Log(kLogError, "KOV", "Loading primary database failed.");
-    } else {
-        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        result = PrimaryResult::kNoExtractor;
+    } else if (!extractor->ExtractCancellable(primaryPath, this, cancel)) {
+        if (!LoadCancelled()) Log(kLogError, "KOV", "Loading primary database failed.");
+    } else {        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         Log(kLogInfo, "KOV", "Loading primary finished in %dms.", static_cast<int>(elapsed.count()));
-        result = true;
+        result = PrimaryResult::kLoaded;
     }
     Unlock();
     return result;

@@ -64,6 +64,7 @@ void NavigationDatabaseImpl::AddObject(NavObject* object) {
     if (!object) return;
     objects.push_back(object);
     IndexObject(object);
+    if (identIndexBuilt) identIndex.emplace(object->ident, object);
 }
 
 void NavigationDatabaseImpl::IndexObject(NavObject* object) {
@@ -108,6 +109,27 @@ NavObject* NavigationDatabaseImpl::FindObjectAt(const std::string& ident, double
     return positionIndex.Find(ident, latitude, longitude);
 }
 
+NavObject* NavigationDatabaseImpl::FindNearObject(const std::string& ident, double latitude, double longitude,
+                                                  double maxNm) {
+    if (NavObject* exact = positionIndex.Find(ident, latitude, longitude)) return exact;
+    if (!identIndexBuilt) {
+        identIndex.reserve(objects.size());
+        for (NavObject* object : objects) identIndex.emplace(object->ident, object);
+        identIndexBuilt = true;
+    }
+    NavObject* nearest = nullptr;
+    double nearestNm = maxNm;
+    auto range = identIndex.equal_range(ident);
+    for (auto it = range.first; it != range.second; ++it) {
+        double distanceNm = DistanceNm(latitude, longitude, it->second->latitude, it->second->longitude);
+        if (distanceNm <= nearestNm) {
+            nearest = it->second;
+            nearestNm = distanceNm;
+        }
+    }
+    return nearest;
+}
+
 std::vector<Airway*> NavigationDatabaseImpl::FindAirways(const char* name) {
     std::vector<Airway*> found;
     if (!name) return found;
@@ -139,16 +161,65 @@ double NavigationDatabaseImpl::DistanceNm(double lat1, double lon1, double lat2,
     return 2.0 * kEarthRadiusNm * std::asin(std::sqrt(std::min(1.0, s)));
 }
 
+void NavigationDatabaseImpl::AdoptArenaLoad(ObjectArena arena, const std::vector<NavObject*>& loadedObjects,
+                                            const std::vector<Airway*>& loadedAirways) {
+    ArenaLoad load;
+    load.arena = std::move(arena);
+    load.firstObject = objects.size();
+    load.objectCount = loadedObjects.size();
+    load.firstAirway = airways.size();
+    load.airwayCount = loadedAirways.size();
+    arenaLoads.push_back(std::move(load));
+    Reserve(loadedObjects.size());
+    for (NavObject* object : loadedObjects) AddObject(object);
+    airways.insert(airways.end(), loadedAirways.begin(), loadedAirways.end());
+}
+
+void NavigationDatabaseImpl::DestroyInArena(NavObject* object) {
+    if (Airport* airport = AsAirport(object)) {
+        for (Runway* runway : airport->runways) runway->~Runway();
+        for (Parking* parking : airport->parkings) parking->~Parking();
+        airport->runways.clear();
+        airport->parkings.clear();
+    }
+    object->~NavObject();  // procedures, on the heap, go with the airport
+}
+
+void NavigationDatabaseImpl::DestroyInArena(Airway* airway) {
+    airway->segments.clear();  // plain records in the arena
+    airway->~Airway();
+}
+
 void NavigationDatabaseImpl::Clear() {
     positionIndex.Clear();
     airportSet.clear();
-    for (NavObject*& object : objects) {
-        delete object;  // an airport frees its runways, parking spots and procedures
-        object = nullptr;
+    identIndex.clear();
+    identIndexBuilt = false;
+    auto inArena = [this](size_t i, bool airway) {
+        for (const ArenaLoad& load : arenaLoads) {
+            size_t first = airway ? load.firstAirway : load.firstObject;
+            size_t count = airway ? load.airwayCount : load.objectCount;
+            if (i >= first && i - first < count) return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i]) continue;
+        if (inArena(i, false))
+            DestroyInArena(objects[i]);
+        else
+            delete objects[i];  // an airport frees its runways, parking spots and procedures
+        objects[i] = nullptr;
     }
     objects.clear();
-    for (Airway* airway : airways) delete airway;
+    for (size_t i = 0; i < airways.size(); ++i) {
+        if (inArena(i, true))
+            DestroyInArena(airways[i]);
+        else
+            delete airways[i];
+    }
     airways.clear();
+    arenaLoads.clear();
     databaseId.clear();
     dateRange.clear();
 }

@@ -2,6 +2,7 @@
 // airways, the lookups the pages use, the load sequence and the background procedure loads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "plugins/kov/navdata/lockable_shared.h"
 #include "plugins/kov/navdata/navigation_database_loader.h"
+#include "plugins/kov/navdata/object_arena.h"
 #include "plugins/kov/navdata/position_index.h"
 #include "varnel/i_gleanix.h"
 #include "varnel/navaid.h"
@@ -46,6 +48,9 @@ public:
     std::vector<NavObject*> FindFixes(const char* ident);
     /// Exact ident and bit-identical coordinates, or null.
     NavObject* FindObjectAt(const std::string& ident, double latitude, double longitude);
+    /// The object at exactly that position, else the nearest one with exactly that ident
+    /// within maxNm, or null. The first call indexes the objects by ident. Lock held.
+    NavObject* FindNearObject(const std::string& ident, double latitude, double longitude, double maxNm);
     std::vector<Airway*> FindAirways(const char* name);
     /// The first segment end named ident on the airways of that name, or null.
     NavObject* FindAirwayFix(const char* airwayName, const char* ident);
@@ -66,11 +71,24 @@ public:
     void IndexObject(NavObject* object);
     /// Room for count more objects in the list and the indexes.
     void Reserve(size_t count);
+    /// Appends (and indexes) objects and airways that live in the arena, which the database
+    /// keeps until Clear; their runways, parking spots and segments live there too.
+    void AdoptArenaLoad(ObjectArena arena, const std::vector<NavObject*>& loadedObjects,
+                        const std::vector<Airway*>& loadedAirways);
+    /// Runs the destructors of an arena object (an airport's runways and parking spots
+    /// included) without freeing its memory.
+    static void DestroyInArena(NavObject* object);
+    static void DestroyInArena(Airway* airway);
+
+    /// When set, the loads give up soon after it becomes true (shut-down). Start-up thread.
+    const std::atomic<bool>* cancel = nullptr;
+    bool LoadCancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
     /// Great-circle distance in nautical miles between two positions in degrees.
     static double DistanceNm(double lat1, double lon1, double lat2, double lon2);
 
-    const uint32_t binaryVersion = 9;
+    /// 10: the cache starts with the sources it was built from.
+    const uint32_t binaryVersion = 10;
     struct ProcedureThread {
         std::thread thread;
         NavigationDatabaseImpl* database = nullptr;
@@ -82,7 +100,8 @@ public:
     std::string textPath;
 
 private:
-    bool LoadPrimary(const GleanixRequest& gleanix);
+    enum class PrimaryResult { kLoaded, kNoExtractor, kFailed };
+    PrimaryResult LoadPrimary(const GleanixRequest& gleanix);
 
     struct UpperHash {
         size_t operator()(const std::string& upperIdent) const;
@@ -93,6 +112,16 @@ private:
     /// Keyed by the upper-cased ident.
     std::unordered_map<std::string, Airport*, UpperHash> airportSet;
     std::vector<Airway*> airways;
+    /// Objects by exact ident, built on the first FindNearObject and kept up by AddObject.
+    std::unordered_multimap<std::string, NavObject*> identIndex;
+    bool identIndexBuilt = false;
+    /// Arena loads: the arena and the ranges of objects and airways that live in it.
+    struct ArenaLoad {
+        ObjectArena arena;
+        size_t firstObject = 0, objectCount = 0;
+        size_t firstAirway = 0, airwayCount = 0;
+    };
+    std::vector<ArenaLoad> arenaLoads;
     /// Guards procedureThreads (started from the simulation thread, joined by Unload).
     std::mutex threadLock;
 };

@@ -49,12 +49,13 @@ uint32_t NavaidType(std::string_view code) {
 bool NDLoaderVasKOV::LoadDatabase(const char* folder, NavigationDatabaseImpl* database) {
     std::string base = folder ? folder : "";
     database->Lock();
-    LoadNavaids((base + "navaids.txt").c_str(), database);
-    LoadHeader((base + "airports.txt").c_str(), database);
-    LoadWaypoints((base + "waypoints.txt").c_str(), database);
-    LoadAirways((base + "ats.txt").c_str(), database);
+    // A shut-down during start-up stops between files; the cache is not written then.
+    if (!database->LoadCancelled()) LoadNavaids((base + "navaids.txt").c_str(), database);
+    if (!database->LoadCancelled()) LoadHeader((base + "airports.txt").c_str(), database);
+    if (!database->LoadCancelled()) LoadWaypoints((base + "waypoints.txt").c_str(), database);
+    if (!database->LoadCancelled()) LoadAirways((base + "ats.txt").c_str(), database);
     database->Unlock();
-    return true;
+    return !database->LoadCancelled();
 }
 
 bool NDLoaderVasKOV::LoadAirportProcedures(const char* folder, Airport* airport, NavigationDatabaseImpl* database) {

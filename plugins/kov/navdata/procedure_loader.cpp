@@ -20,6 +20,9 @@ namespace ProcedureLoader {
 namespace {
 
 constexpr const char* kModule = "NDLoaderVKOV";
+/// Procedure files and navigation data of one cycle place the same fix up to a few hundredths
+/// of a mile apart; distinct fixes of one ident are many miles apart.
+constexpr double kSameFixNm = 0.05;
 
 /// Decimal number with an optional sign; trailing characters ignored; 0 when none.
 double Number(const std::string& text) {
@@ -116,7 +119,11 @@ void ReadLegField(const XmlElement& field, ProcedureLeg* leg, AdditionalPoint* p
     } else if (name == "AltitudeCons") {
         leg->altitudeConstraint = Integer(value);
     } else if (name == "AltitudeRestriction") {
-        SetEnum(&leg->altitudeRestriction, value, kRestrictions, "Unknown altitude restriction '%s'");
+        // Both altitudes given: a window, which real procedure files use for approach fixes.
+        if (value == "between")
+            leg->altitudeRestriction = kRestrictionBetween;
+        else
+            SetEnum(&leg->altitudeRestriction, value, kRestrictions, "Unknown altitude restriction '%s'");
     } else if (name == "Flytype") {
         SetEnum(&leg->flyType, value, kFlyTypes, "Unknown fly type '%s'");
     } else if (name == "BankLimit") {
@@ -177,9 +184,17 @@ Runway* MatchRunway(const std::string& ident, Airport* airport) {
     return best;
 }
 
-/// Resolves the leg's point under the database lock; false for an unknown runway.
+/// Resolves the leg's point under the database lock; false for an unknown runway. A fix is
+/// the object of the same ident nearest to it within kSameFixNm (files round positions
+/// differently from the navigation data); only when none is near does it become a new point.
 bool ResolvePoint(ProcedureLeg* leg, std::unique_ptr<AdditionalPoint> point, Airport* airport,
-                  NavigationDatabaseImpl* database) {
+                  NavigationDatabaseImpl* database, Procedures* owner) {
+    if (point->type != kNavRunway && point->latitude == 0.0 && point->longitude == 0.0) {
+        // Heading and vector legs have no position: the point only names the leg.
+        leg->point = point.get();
+        owner->legPoints.push_back(std::move(point));
+        return true;
+    }
     database->Lock();
     bool ok = true;
     if (point->type == kNavRunway) {
@@ -189,7 +204,7 @@ bool ResolvePoint(ProcedureLeg* leg, std::unique_ptr<AdditionalPoint> point, Air
             Log(kLogWarning, kModule, "Runway %s not found in database.", point->ident.c_str());
             ok = false;
         }
-    } else if (NavObject* known = database->FindObjectAt(point->ident, point->latitude, point->longitude)) {
+    } else if (NavObject* known = database->FindNearObject(point->ident, point->latitude, point->longitude, kSameFixNm)) {
         leg->point = known;
     } else {
         point->index = static_cast<uint32_t>(database->GetObjects().size());
@@ -201,7 +216,7 @@ bool ResolvePoint(ProcedureLeg* leg, std::unique_ptr<AdditionalPoint> point, Air
 }
 
 bool ParseProcedure(const XmlElement& element, Procedure* procedure, Airport* airport,
-                    NavigationDatabaseImpl* database) {
+                    NavigationDatabaseImpl* database, Procedures* owner) {
     procedure->name = Attribute(element, 0);
     size_t dot = procedure->name.find('.');
     if (dot != std::string::npos) procedure->name.erase(dot);
@@ -210,7 +225,7 @@ bool ParseProcedure(const XmlElement& element, Procedure* procedure, Airport* ai
     for (const auto& child : element.children) {
         if (child->name.find("Transition") != std::string::npos) {
             Procedure transition;
-            if (ParseProcedure(*child, &transition, airport, database)) {
+            if (ParseProcedure(*child, &transition, airport, database, owner)) {
                 procedure->transitions.push_back(std::move(transition));
             } else {
                 Log(kLogError, kModule, "Failed to load transition '%s'", procedure->name.c_str());
@@ -220,7 +235,7 @@ bool ParseProcedure(const XmlElement& element, Procedure* procedure, Airport* ai
         ProcedureLeg leg;
         auto point = std::make_unique<AdditionalPoint>();
         for (const auto& field : child->children) ReadLegField(*field, &leg, point.get());
-        if (!ResolvePoint(&leg, std::move(point), airport, database)) return false;
+        if (!ResolvePoint(&leg, std::move(point), airport, database, owner)) return false;
         procedure->legs.push_back(leg);
     }
     return true;
@@ -240,19 +255,19 @@ void AddProcedure(const XmlElement& element, Procedures* procedures, Airport* ai
     std::string label = Attribute(element, 0);
     Procedure procedure;
     if (element.name == "Sid") {
-        if (ParseProcedure(element, &procedure, airport, database)) {
+        if (ParseProcedure(element, &procedure, airport, database, procedures)) {
             procedures->sids.push_back(std::move(procedure));
         } else {
             Log(kLogError, kModule, "Failed to load SID '%s'", label.c_str());
         }
     } else if (element.name == "Star") {
-        if (ParseProcedure(element, &procedure, airport, database)) {
+        if (ParseProcedure(element, &procedure, airport, database, procedures)) {
             procedures->stars.push_back(std::move(procedure));
         } else {
             Log(kLogError, kModule, "Failed to load STAR '%s'", label.c_str());
         }
     } else if (element.name == "Approach") {
-        if (!ParseProcedure(element, &procedure, airport, database)) {
+        if (!ParseProcedure(element, &procedure, airport, database, procedures)) {
             Log(kLogWarning, kModule, "Failed to load Approach '%s'", label.c_str());
         } else if (!DecodeApproachRunway(&procedure)) {
             Log(kLogError, kModule, "Failed to decode runway for Approach '%s'", label.c_str());

@@ -18,6 +18,24 @@ constexpr size_t kMaxDepth = 200;
 
 void IgnoreXmlError(void*, const char*, ...) {}
 
+/// The first error libxml2 reports while reading one document: its line and its reason.
+struct FirstError {
+    bool seen = false;
+    int line = 0;
+    std::string reason;
+};
+
+void KeepFirstError(void* context, xmlErrorPtr error) {
+    auto* first = static_cast<FirstError*>(context);
+    if (first->seen || !error || error->level < XML_ERR_ERROR) return;
+    first->seen = true;
+    first->line = error->line;
+    first->reason = error->message ? error->message : "";
+    while (!first->reason.empty() && (first->reason.back() == '\n' || first->reason.back() == ' ')) {
+        first->reason.pop_back();
+    }
+}
+
 void InitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
@@ -52,8 +70,9 @@ std::unique_ptr<XmlElement> Parse(const std::string& path, const char* data, siz
         Log(kLogError, kModule, "Failed to create XML reader form file '%s'", path.c_str());
         return nullptr;
     }
+    FirstError firstError;
     xmlTextReaderSetErrorHandler(reader, nullptr, nullptr);
-    xmlTextReaderSetStructuredErrorHandler(reader, nullptr, nullptr);
+    xmlTextReaderSetStructuredErrorHandler(reader, KeepFirstError, &firstError);
     xmlSetGenericErrorFunc(nullptr, IgnoreXmlError);
 
     std::unique_ptr<XmlElement> root;
@@ -79,6 +98,9 @@ std::unique_ptr<XmlElement> Parse(const std::string& path, const char* data, siz
             if (open.empty()) {
                 if (root) {  // a second root: not well-formed
                     failed = true;
+                    if (!firstError.seen) {
+                        firstError = {true, xmlTextReaderGetParserLineNumber(reader), "Extra content at the end of the document"};
+                    }
                     break;
                 }
                 root = std::move(element);
@@ -88,6 +110,9 @@ std::unique_ptr<XmlElement> Parse(const std::string& path, const char* data, siz
             if (!empty) {
                 if (open.size() >= kMaxDepth) {
                     failed = true;
+                    if (!firstError.seen) {
+                        firstError = {true, xmlTextReaderGetParserLineNumber(reader), "Elements nested too deeply"};
+                    }
                     break;
                 }
                 open.push_back(raw);
@@ -108,7 +133,13 @@ std::unique_ptr<XmlElement> Parse(const std::string& path, const char* data, siz
     if (status < 0) failed = true;
     xmlFreeTextReader(reader);
     if (failed || !root) {
-        Log(kLogError, kModule, "Error reading XML file '%s'", path.c_str());
+        // The line and the parser's reason, so whoever made the file can mend it.
+        if (firstError.seen) {
+            Log(kLogError, kModule, "Error reading XML file '%s' on line %d: %s", path.c_str(), firstError.line,
+                firstError.reason.c_str());
+        } else {
+            Log(kLogError, kModule, "Error reading XML file '%s'", path.c_str());
+        }
         return nullptr;
     }
     return root;

@@ -1,13 +1,21 @@
 // Load times of the navigation data on a world-size set: text load, scenery extraction
-// (MB/s), cache write and read, a first start (scenery + text + cache) against a second start
-// (cache only), and the heap the loaded database takes (heap_MB; the cache read's figure is the
-// whole database with the airports, the text load's the navaids, waypoints and airways only).
+// (MB/s), cache write and read, a plain read of the cache's bytes, a first start (scenery +
+// text + cache) against a second start (cache only), and the heap the loaded database takes
+// (heap_MB; the cache read's figure is the whole database with the airports, the text load's
+// the navaids, waypoints and airways only). BM_CacheGoals puts the cache read against the
+// text load and the plain read, and its peak heap against the file size, in one run.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <new>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +29,43 @@
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
+
+// Every C++ allocation of the process is counted, so a load's peak heap can be read off.
+// The replacements pair malloc with free, which gcc can not see through inlined call sites.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<int64_t> heapNow{0};
+std::atomic<int64_t> heapPeak{0};
+}  // namespace
+
+void* operator new(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    int64_t now = heapNow += static_cast<int64_t>(malloc_usable_size(p));
+    int64_t peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    heapNow -= static_cast<int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -132,6 +177,84 @@ void BM_CacheRead(benchmark::State& state) {
     state.counters["heap_MB"] = memory / 1e6;
 }
 
+/// Reads the whole file into a fresh buffer, as the cache read does before it parses.
+size_t PlainRead(const std::string& path) {
+    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    fstat(handle, &info);
+    size_t size = static_cast<size_t>(info.st_size);
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = read(handle, bytes.get() + done, size - done);
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    close(handle);
+    benchmark::DoNotOptimize(bytes.get());
+    return done;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    std::string path = TheWorld().root + "/plain.nd";
+    {
+        auto db = FullDatabase();
+        BinaryCache::Write(db.get(), path);
+    }
+    size_t bytes = 0;
+    for (auto _ : state) bytes = PlainRead(path);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+double ThreadCpuSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+/// The cache's goals: its read at most a tenth of the text load and ten plain reads of its
+/// bytes (CPU time of this thread, page faults included), its peak heap at most three times
+/// the file. The times are the best of the iterations.
+void BM_CacheGoals(benchmark::State& state) {
+    World& world = TheWorld();
+    std::string path = world.root + "/goals.nd";
+    {
+        auto db = FullDatabase();
+        BinaryCache::Write(db.get(), path);
+    }
+    struct stat info;
+    stat(path.c_str(), &info);
+    double textBest = 1e9, cacheBest = 1e9, plainBest = 1e9, peakBytes = 0;
+    for (auto _ : state) {
+        double start = ThreadCpuSeconds();
+        PlainRead(path);
+        plainBest = std::min(plainBest, ThreadCpuSeconds() - start);
+
+        {
+            auto db = world.NewDatabase();
+            start = ThreadCpuSeconds();
+            db->loader->LoadDatabase(world.text.c_str(), db.get());
+            textBest = std::min(textBest, ThreadCpuSeconds() - start);
+        }
+        {
+            NavigationDatabaseImpl db("", "", nullptr);
+            int64_t before = heapNow.load();
+            heapPeak.store(before);
+            start = ThreadCpuSeconds();
+            benchmark::DoNotOptimize(BinaryCache::Read(&db, path));
+            cacheBest = std::min(cacheBest, ThreadCpuSeconds() - start);
+            peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
+        }
+    }
+    state.counters["text_ms"] = textBest * 1e3;
+    state.counters["cache_ms"] = cacheBest * 1e3;
+    state.counters["plain_ms"] = plainBest * 1e3;
+    state.counters["cache_per_text"] = cacheBest / textBest;         // goal <= 0.1
+    state.counters["cache_per_plain"] = cacheBest / plainBest;       // goal <= 10
+    state.counters["peak_per_file"] = peakBytes / info.st_size;      // goal <= 3
+    state.counters["cache_MB"] = info.st_size / 1e6;
+}
+
 void BM_FirstStart(benchmark::State& state) {
     World& world = TheWorld();
     for (auto _ : state) {
@@ -170,6 +293,8 @@ BENCHMARK(BM_TextLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneryExtract)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CacheGoals)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecondStart)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -67,12 +67,21 @@ size_t Write(const std::string& textFolder, const std::string& sceneryFolder, co
     Bgl::File scenery;
     auto flush = [&]() {
         if (scenery.airports.empty()) return;
+        // As current editors write them: a summary record per airport in a section of its own.
+        std::vector<uint8_t> summary(60 * scenery.airports.size(), 0);
+        for (size_t a = 0; a < scenery.airports.size(); ++a) {
+            summary[60 * a] = 0xAA;
+            summary[60 * a + 2] = 60;
+        }
+        scenery.extraSections.push_back({0xAA, static_cast<uint32_t>(scenery.airports.size()), summary});
         totalBytes += Bgl::Write(scenery).size();
         Bgl::WriteFile(scenery, sceneryFolder + "/world_" + std::to_string(fileNumber++) + ".bgl");
         scenery = Bgl::File();
     };
     for (size_t i = 0; i < sizes.airports; ++i) {
         Bgl::AirportRecord airport;
+        airport.recordId = 0xAB;  // the newer records, with their larger runway and parking entries
+        airport.parkingRecordId = 0xAD;
         // Unique idents: base-26 of the number, four letters.
         size_t n = i;
         for (int c = 0; c < 4; ++c, n /= 26) airport.ident.insert(airport.ident.begin(), static_cast<char>('A' + n % 26));
@@ -82,6 +91,7 @@ size_t Write(const std::string& textFolder, const std::string& sceneryFolder, co
         airport.altitudeM = static_cast<float>(random() % 2000);
         for (uint8_t r = 0; r < 2; ++r) {
             Bgl::RunwayRecord runway;
+            runway.recordId = 0x3E;
             runway.primaryNumber = static_cast<uint8_t>(4 + r * 9);
             runway.secondaryNumber = static_cast<uint8_t>(22 + r * 9);
             runway.primaryIls = r == 0 ? "I" + airport.ident.substr(1) : "";

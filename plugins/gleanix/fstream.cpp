@@ -2,6 +2,7 @@
 #include "plugins/gleanix/fstream.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 FStream::~FStream() {
+    if (mapping) munmap(mapping, static_cast<size_t>(size));
     if (handle >= 0) close(handle);
 }
 
@@ -23,6 +25,16 @@ bool FStream::Open(const std::string& path) {
     }
     size = static_cast<uint64_t>(info.st_size);
     position = bufferStart = bufferLength = 0;
+    // Mapped, the file is read at memory speed and only the pages of the records read are
+    // touched (a large terrain file costs its section table). Buffered reads remain the
+    // fallback when a mapping is refused.
+    if (size > 0 && size <= SIZE_MAX) {
+        void* mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, handle, 0);
+        if (mapped != MAP_FAILED) {
+            mapping = mapped;
+            memory = static_cast<const uint8_t*>(mapped);
+        }
+    }
     return true;
 }
 
@@ -52,6 +64,11 @@ bool FStream::Fill() {
 
 bool FStream::Read(void* out, uint64_t count) {
     if (count > size || position > size - count) return false;
+    if (memory) {
+        std::memcpy(out, memory + position, count);
+        position += count;
+        return true;
+    }
     uint8_t* target = static_cast<uint8_t*>(out);
     while (count > 0) {
         if (position < bufferStart || position >= bufferStart + bufferLength) {

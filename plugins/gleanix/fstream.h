@@ -1,8 +1,10 @@
-// A buffered reader over one file: 4096-byte buffer, 64-bit positions from the file start,
-// reads that either deliver every byte asked for or fail.
+// A reader over one file: mapped into memory (or, when that is refused, through a 4096-byte
+// buffer), 64-bit positions from the file start, reads that either deliver every byte asked
+// for or fail.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class FStream {
@@ -23,8 +25,14 @@ public:
     uint64_t Tell() const { return position; }
     uint64_t Size() const { return size; }
 
+    /// One field; over a mapped file a fixed-size copy the compiler inlines.
     template <typename T>
     bool Get(T* value) {
+        if (memory && sizeof(T) <= size && position <= size - sizeof(T)) {
+            std::memcpy(value, memory + position, sizeof(T));
+            position += sizeof(T);
+            return true;
+        }
         return Read(value, sizeof(T));
     }
 
@@ -33,6 +41,7 @@ private:
     bool Fill();
 
     int handle = -1;
+    void* mapping = nullptr;  ///< the file mapped, owned
     const uint8_t* memory = nullptr;
     uint64_t size = 0;
     uint64_t position = 0;

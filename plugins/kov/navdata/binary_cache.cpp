@@ -1,11 +1,11 @@
 // Reader and writer of bin.nd. Float fields the format types as u32 are carried as their four
 // bytes, so a round trip is bit-exact. The file starts with what it was built from (folders,
-// source files with size and time). A read takes the file in one read, lays the objects out in
-// large blocks, and hands them to the database only when the whole file was good, so a failed
+// source files with size and time). A read maps the file, lays the objects out in large blocks, and hands them to the database only when the whole file was good, so a failed
 // read leaves no half-filled entries.
 #include "plugins/kov/navdata/binary_cache.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +70,19 @@ private:
     std::vector<uint8_t>* bytes;
 };
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the cache reader takes words as they lie");
+
+/// The key twice over, so the key bytes for any offset can be taken as one word.
+struct DoubleKey {
+    uint8_t bytes[32];
+    constexpr DoubleKey() : bytes() {
+        for (int i = 0; i < 32; ++i) bytes[i] = kKey[i % 16];
+    }
+};
+constexpr DoubleKey kDoubleKey;
+
+/// Reads the scrambled image as it is (a mapped file, never copied), unscrambling what it
+/// takes word by word.
 class Reader {
 public:
     Reader(const uint8_t* dataValue, size_t sizeValue) : data(dataValue), size(sizeValue) {}
@@ -77,14 +90,41 @@ public:
     size_t Remaining() const { return size - pos; }
     bool Take(void* out, size_t count) {
         if (!ok || Remaining() < count) return ok = false;
-        std::memcpy(out, data + pos, count);
+        uint8_t* bytes = static_cast<uint8_t*>(out);
+        std::memcpy(bytes, data + pos, count);
+        Unscramble(bytes, count, pos);
         pos += count;
         return true;
     }
+    /// count bytes of text into the string, or false (and the read failed).
+    bool Text(uint32_t count, std::string* text) {
+        if (!ok || Remaining() < count) return ok = false;
+        text->assign(reinterpret_cast<const char*>(data + pos), count);
+        Unscramble(reinterpret_cast<uint8_t*>(text->data()), count, pos);
+        pos += count;
+        return true;
+    }
+    static void Unscramble(uint8_t* bytes, size_t count, size_t offset) {
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            uint64_t word, key;
+            std::memcpy(&word, bytes + i, 8);
+            std::memcpy(&key, kDoubleKey.bytes + ((offset + i) & 15), 8);
+            word ^= key;
+            std::memcpy(bytes + i, &word, 8);
+        }
+        for (; i < count; ++i) bytes[i] ^= kKey[(offset + i) & 15];
+    }
     uint32_t U32() {
-        uint8_t b[4] = {0, 0, 0, 0};
-        Take(b, 4);
-        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        if (!ok || Remaining() < 4) {
+            ok = false;
+            return 0;
+        }
+        uint32_t word, key;
+        std::memcpy(&word, data + pos, 4);
+        std::memcpy(&key, kDoubleKey.bytes + (pos & 15), 4);
+        pos += 4;
+        return word ^ key;
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     uint8_t U8() {
@@ -108,16 +148,6 @@ public:
     uint64_t U64() {
         uint64_t low = U32();
         return low | uint64_t(U32()) << 32;
-    }
-    /// count bytes in place, or null (and the read failed).
-    const char* Span(uint32_t count) {
-        if (!ok || Remaining() < count) {
-            ok = false;
-            return nullptr;
-        }
-        const char* at = reinterpret_cast<const char*>(data + pos);
-        pos += count;
-        return at;
     }
     /// False (and the read failed) when count records of at least minSize can not fit.
     bool Fits(uint32_t count, size_t minSize) {
@@ -201,8 +231,7 @@ bool WriteObject(Writer& w, NavObject* object) {
 
 void ReadString(Reader& r, std::string* text) {
     uint32_t length = r.U32();
-    const char* at = r.Span(length);
-    if (at) text->assign(at, length);
+    r.Text(length, text);
 }
 
 void ReadCommon(Reader& r, NavObject& object, bool withElevation) {
@@ -371,12 +400,6 @@ bool Serialize(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes) {
     return Serialize(database, CacheSources{}, bytes);
 }
 
-bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t size, const CacheSources* expected) {
-    std::unique_ptr<uint8_t[]> plain(new uint8_t[size ? size : 1]);
-    std::memcpy(plain.get(), data, size);
-    return DeserializeInPlace(database, plain.get(), size, expected);
-}
-
 namespace {
 
 /// Objects and airways read so far, destroyed in place when the image turns out bad.
@@ -394,8 +417,7 @@ struct PartialLoad {
 
 }  // namespace
 
-bool DeserializeInPlace(NavigationDatabaseImpl* database, uint8_t* data, size_t size, const CacheSources* expected) {
-    Scramble(data, size);
+bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t size, const CacheSources* expected) {
     Reader r(data, size);
     uint32_t version = r.U32();
     if (!r.ok) return false;
@@ -417,8 +439,6 @@ bool DeserializeInPlace(NavigationDatabaseImpl* database, uint8_t* data, size_t 
     if (!r.Fits(objectCount, kMinObject)) return false;
 
     PartialLoad load;
-    // The image size bounds what the objects need; a little more than it avoids a second block.
-    load.arena.Reserve(size + size / 2);
     load.objects.reserve(objectCount);
     for (uint32_t i = 0; i < objectCount; ++i) {
         NavObject* object = ReadObject(r, load.arena);
@@ -474,7 +494,8 @@ bool Write(NavigationDatabaseImpl* database, const std::string& path, const Cach
 }
 
 bool Read(NavigationDatabaseImpl* database, const std::string& path, const CacheSources* expected) {
-    // One read into a buffer that is not zero-filled first: the file is the only writer.
+    // Mapped rather than copied: the objects are built straight from the page cache, and the
+    // file's pages are never held as a second copy of the database beside it.
     int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0) return false;
     struct stat info;
@@ -484,16 +505,13 @@ bool Read(NavigationDatabaseImpl* database, const std::string& path, const Cache
         return false;
     }
     size_t size = static_cast<size_t>(info.st_size);
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = read(handle, bytes.get() + done, size - done);
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, handle, 0);
     close(handle);
-    if (done != size) return false;
-    return DeserializeInPlace(database, bytes.get(), size, expected);
+    if (mapped == MAP_FAILED) return false;
+    madvise(mapped, size, MADV_SEQUENTIAL);
+    bool ok = Deserialize(database, static_cast<const uint8_t*>(mapped), size, expected);
+    munmap(mapped, size);
+    return ok;
 }
 
 }  // namespace BinaryCache

@@ -17,18 +17,15 @@ namespace BinaryCache {
 [[nodiscard]] bool Serialize(NavigationDatabaseImpl* database, const CacheSources& sources,
                              std::vector<uint8_t>* bytes);
 [[nodiscard]] bool Serialize(NavigationDatabaseImpl* database, std::vector<uint8_t>* bytes);
-/// Reads a cache image into the database. With expected sources, an image built from other
-/// sources is refused (logged as out of date). On failure the database is left as it was.
+/// Reads a (scrambled) cache image into the database. With expected sources, an image built
+/// from other sources is refused (logged as out of date). On failure the database is left as
+/// it was.
 [[nodiscard]] bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t size,
                                const CacheSources* expected = nullptr);
 
-/// The same over a buffer it unscrambles in place.
-[[nodiscard]] bool DeserializeInPlace(NavigationDatabaseImpl* database, uint8_t* data, size_t size,
-                                      const CacheSources* expected = nullptr);
-
 /// Writes the cache file (beside it first, then renamed over it); false on any failure.
 bool Write(NavigationDatabaseImpl* database, const std::string& path, const CacheSources& sources = {});
-/// Reads the cache file with one read; false when it is missing, short, corrupt, of another
+/// Reads the cache file (mapped, one pass); false when it is missing, short, corrupt, of another
 /// version or, with expected sources, out of date.
 bool Read(NavigationDatabaseImpl* database, const std::string& path, const CacheSources* expected = nullptr);
 

@@ -68,8 +68,18 @@ void NavigationDatabaseImpl::AddObject(NavObject* object) {
 }
 
 void NavigationDatabaseImpl::IndexObject(NavObject* object) {
-    positionIndex.Insert(object);
+    // Objects join the position index in list order, so the first of two at one key stays.
+    if (positionIndexed + 1 == objects.size() && objects.back() == object) {
+        positionIndex.Insert(object);
+        ++positionIndexed;
+    }
     if (Airport* airport = AsAirport(object)) airportSet.emplace(Upper(airport->ident.c_str()), airport);
+}
+
+void NavigationDatabaseImpl::CatchUpPositionIndex() {
+    if (positionIndexed == objects.size()) return;
+    positionIndex.Reserve(objects.size());
+    for (; positionIndexed < objects.size(); ++positionIndexed) positionIndex.Insert(objects[positionIndexed]);
 }
 
 void NavigationDatabaseImpl::Reserve(size_t count) {
@@ -106,12 +116,13 @@ std::vector<NavObject*> NavigationDatabaseImpl::FindFixes(const char* ident) {
 }
 
 NavObject* NavigationDatabaseImpl::FindObjectAt(const std::string& ident, double latitude, double longitude) {
+    CatchUpPositionIndex();
     return positionIndex.Find(ident, latitude, longitude);
 }
 
 NavObject* NavigationDatabaseImpl::FindNearObject(const std::string& ident, double latitude, double longitude,
                                                   double maxNm) {
-    if (NavObject* exact = positionIndex.Find(ident, latitude, longitude)) return exact;
+    if (NavObject* exact = FindObjectAt(ident, latitude, longitude)) return exact;
     if (!identIndexBuilt) {
         identIndex.reserve(objects.size());
         for (NavObject* object : objects) identIndex.emplace(object->ident, object);
@@ -170,8 +181,17 @@ void NavigationDatabaseImpl::AdoptArenaLoad(ObjectArena arena, const std::vector
     load.firstAirway = airways.size();
     load.airwayCount = loadedAirways.size();
     arenaLoads.push_back(std::move(load));
-    Reserve(loadedObjects.size());
-    for (NavObject* object : loadedObjects) AddObject(object);
+    // The position index follows on the first lookup (procedure fixes, on their own thread):
+    // a start from the cache has no use for it.
+    objects.reserve(objects.size() + loadedObjects.size());
+    size_t airportCount = 0;
+    for (NavObject* object : loadedObjects) airportCount += AsAirport(object) ? 1 : 0;
+    airportSet.reserve(airportSet.size() + airportCount);
+    for (NavObject* object : loadedObjects) {
+        objects.push_back(object);
+        if (Airport* airport = AsAirport(object)) airportSet.emplace(Upper(airport->ident.c_str()), airport);
+        if (identIndexBuilt) identIndex.emplace(object->ident, object);
+    }
     airways.insert(airways.end(), loadedAirways.begin(), loadedAirways.end());
 }
 
@@ -192,6 +212,7 @@ void NavigationDatabaseImpl::DestroyInArena(Airway* airway) {
 
 void NavigationDatabaseImpl::Clear() {
     positionIndex.Clear();
+    positionIndexed = 0;
     airportSet.clear();
     identIndex.clear();
     identIndexBuilt = false;

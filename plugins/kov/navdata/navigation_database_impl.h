@@ -46,7 +46,8 @@ public:
     std::vector<Navaid*> FindNavaids(const char* ident);
     /// The airport alone if the ident names one, else waypoints then navaids.
     std::vector<NavObject*> FindFixes(const char* ident);
-    /// Exact ident and bit-identical coordinates, or null.
+    /// Exact ident and bit-identical coordinates, or null. Lock held (the first call after a
+    /// cache read indexes the objects).
     NavObject* FindObjectAt(const std::string& ident, double latitude, double longitude);
     /// The object at exactly that position, else the nearest one with exactly that ident
     /// within maxNm, or null. The first call indexes the objects by ident. Lock held.
@@ -66,8 +67,8 @@ public:
 
     /// Empties the object list, airways, indexes and header strings without logging.
     void Clear();
-    /// Puts an object into the position index and, for an airport, the airport set, without
-    /// touching the object list. Used when a cache read rebuilds the indexes.
+    /// Puts the object last added into the position index and, for an airport, the airport
+    /// set, without touching the object list.
     void IndexObject(NavObject* object);
     /// Room for count more objects in the list and the indexes.
     void Reserve(size_t count);
@@ -109,6 +110,9 @@ private:
 
     std::vector<NavObject*> objects;
     PositionIndex positionIndex;
+    /// Objects [0, positionIndexed) are in the position index; a cache read leaves it behind.
+    size_t positionIndexed = 0;
+    void CatchUpPositionIndex();
     /// Keyed by the upper-cased ident.
     std::unordered_map<std::string, Airport*, UpperHash> airportSet;
     std::vector<Airway*> airways;

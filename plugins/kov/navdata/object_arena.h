@@ -44,7 +44,7 @@ private:
         used = 0;
     }
 
-    static constexpr size_t kBlockBytes = size_t(1) << 20;
+    static constexpr size_t kBlockBytes = size_t(4) << 20;
     std::vector<std::unique_ptr<unsigned char[]>> blocks;
     size_t used = 0;
     size_t capacity = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -321,6 +322,24 @@ TEST(BinaryCache, PrimaryLoadFailures) {
         EXPECT_EQ(db->GetAirways().size(), 1u);
         EXPECT_FALSE(TestSupport::FileExists(f.folder / "bin.nd"));
     }
+}
+
+TEST(BinaryCache, ShutDownDuringTheLoadStopsIt) {
+    Fixture f;
+    f.WriteTextFiles();
+    std::atomic<bool> stopping{true};
+    auto db = f.NewDatabase();
+    db->cancel = &stopping;
+    EXPECT_FALSE(db->Load(f.Request()));
+    EXPECT_EQ(f.gleanix.calls, 0);  // the start did not even list the scenery
+    EXPECT_TRUE(db->GetObjects().empty());
+    EXPECT_FALSE(TestSupport::FileExists(f.folder / "bin.nd"));
+
+    // The text loader stops between files too.
+    NavigationDatabaseImpl text("", f.path(), std::make_shared<NDLoaderVasKOV>());
+    text.cancel = &stopping;
+    EXPECT_FALSE(text.loader->LoadDatabase(f.path().c_str(), &text));
+    EXPECT_TRUE(text.GetObjects().empty());
 }
 
 /// Sets a file's modification time to a whole second, so a rewrite can be told apart.

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 #include <dlfcn.h>
 
 #include <cmath>
@@ -166,6 +168,40 @@ TEST(Gleanix, FolderWalkAndFailedFiles) {
     LogCapture log2;
     EXPECT_FALSE(other.Extract(s.folder / "missing", &s.db));
     EXPECT_TRUE(Has(log2, "error: Failed to load folder for data extraction."));
+}
+
+TEST(Gleanix, CancelStopsPerFileAndPerRecordBlock) {
+    Scenery s;
+    Bgl::File many;
+    for (int i = 0; i < 200; ++i) many.airports.push_back(BglFixtures::Airport("K" + std::to_string(100 + i)));
+    s.Write("a.bgl", many);
+    s.Write("b.bgl", FileOf(BglFixtures::Airport("KBBB")));
+    std::atomic<bool> cancel{true};
+    {
+        // Asked to stop before it began: nothing is read, nothing is merged.
+        LogCapture log;
+        EXPECT_FALSE(s.gleanix.ExtractCancellable(s.folder.Path(), &s.db, &cancel));
+        EXPECT_TRUE(s.db.GetObjects().empty());
+    }
+    {
+        // Within a file, the reader gives up after its current block of records.
+        BglReader reader(s.folder / "a.bgl", "A.BGL");
+        reader.cancel[1] = &cancel;
+        EXPECT_FALSE(reader.Load());
+        EXPECT_LT(reader.airports.size(), 200u);
+    }
+    {
+        // The plug-in's unload stops an extraction the same way.
+        Gleanix unloading;
+        unloading.unloading.store(true);
+        LogCapture log;
+        EXPECT_FALSE(unloading.Extract(s.folder.Path(), &s.db));
+        EXPECT_TRUE(Has(log, "warning: Data extraction cancelled."));
+        EXPECT_TRUE(s.db.GetObjects().empty());
+    }
+    cancel.store(false);
+    EXPECT_TRUE(s.gleanix.ExtractCancellable(s.folder.Path(), &s.db, &cancel));
+    EXPECT_EQ(s.db.GetObjects().size(), 201u);
 }
 
 TEST(Gleanix, SecondEntryWithoutDeleteAddsToTheAirport) {

@@ -38,8 +38,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Types the script on the captain's unit and runs steps until every key has been taken,
-    /// then one more so the screen shows the rebuilt route.
+    /// Types the script on the captain's unit one key per simulation step, as a pilot does,
+    /// then runs one more step so the screen shows the rebuilt route.
     void Keys(const std::vector<std::string>& script);
     /// The captain's screen.
     DataPEX Screen();

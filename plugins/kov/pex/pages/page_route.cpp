@@ -1,6 +1,8 @@
 // RTE pages: rendering from the modified route and the key handlers that edit it.
 #include "plugins/kov/pex/pages/page_route.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -12,6 +14,7 @@
 #include "plugins/kov/route/route.h"
 #include "shared/debug/debug.h"
 #include "varnel/airport.h"
+#include "varnel/airway.h"
 #include "varnel/pex_key.h"
 #include "varnel/pex_unit.h"
 
@@ -28,6 +31,18 @@ const char kDelete[] = "DELETE";
 constexpr int kEntriesPerPage = 5;
 constexpr int32_t kKeyErase = kPEXKeyLineSelectLeft1 + 5;
 constexpr int32_t kKeyActivate = kPEXKeyLineSelectRight1 + 5;
+
+/// A fix of that ident at either end of a segment of the airways of that name: airways are
+/// flown both ways, so the first fix of the stored order is an exit too.
+NavObject* AirwayFix(NavigationDatabaseImpl* database, const std::string& via, const std::string& ident) {
+    if (NavObject* fix = database->FindAirwayFix(via.c_str(), ident.c_str())) return fix;
+    for (const Airway* airway : database->FindAirways(via.c_str())) {
+        for (const AirwaySegment* segment : airway->segments) {
+            if (segment->from && strcasecmp(segment->from->ident.c_str(), ident.c_str()) == 0) return segment->from;
+        }
+    }
+    return nullptr;
+}
 
 /// First entry index shown on a page from 2 on.
 size_t FirstIndexOf(int32_t page) { return static_cast<size_t>(page - 2) * kEntriesPerPage; }
@@ -328,7 +343,7 @@ void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t i
     }
     if (!freeLine && !route.entries[index].isDirect && !route.entries[index].via.empty() && !selectedObject) {
         const std::string via = route.entries[index].via;
-        if (NavObject* fix = database->FindAirwayFix(via.c_str(), scratchpad.c_str())) {
+        if (NavObject* fix = AirwayFix(database, via, scratchpad)) {
             route.SetEntry(index, via, fix);
             unit->ClearScratchpad();
         } else {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "plugins/kov/route/procedure_runways.h"
 #include "plugins/kov/route/route_geometry.h"
 #include "tests/kov_route/route_fixture.h"
 
@@ -242,3 +243,29 @@ TEST(RouteEdit, EditsDuringRebuildsAreNeverLost) {
 }
 
 }  // namespace
+
+// Runway texts of procedure files: which runways a procedure serves, and the short label that
+// tells same-named procedures apart on the DEP/ARR pages.
+TEST(ProcedureRunways, ServedRunwaysAndLabels) {
+    struct Case {
+        const char* text;
+        const char* runway;
+        bool serves;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"", "31L", true, ""},              // no runway text: every runway
+        {"04R", "04R", true, "04R"},
+        {"04R", "04L", false, "04R"},
+        {"31L,31R", "31r", true, "31B"},    // both sides of one number, any case
+        {"31L,31R", "13L", false, "31B"},
+        {"RW22L", "22L", true, "22L"},      // the file's "RW" prefix
+        {"04L, 22R", "22R", true, "04L"},   // different numbers: the first one
+        {"13", "13", true, "13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.runway);
+        EXPECT_EQ(ServesRunway(c.text, c.runway), c.serves);
+        EXPECT_EQ(RunwayLabel(c.text), c.label);
+    }
+}

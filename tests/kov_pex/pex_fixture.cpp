@@ -34,8 +34,12 @@ void Queue(PEXUnit& unit, const std::vector<std::string>& script) {
 }
 
 void Press(PEXUnit& unit, const std::vector<std::string>& script) {
-    Queue(unit, script);
-    unit.Step();
+    for (const std::string& word : script) {
+        for (int32_t code : TestSupport::PexKeyCodes(word)) {
+            unit.QueueKey(code);
+            unit.Step();
+        }
+    }
 }
 
 std::vector<std::string> ScreenLines(const DataPEX& screen) {

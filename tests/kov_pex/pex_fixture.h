@@ -74,7 +74,7 @@ bool HasLog(const TestSupport::LogCapture& log, const std::string& levelAndText)
 int32_t KeyCode(const std::string& name);
 /// Queues each word: a key name as its key, anything else typed character by character.
 void Queue(PEXUnit& unit, const std::vector<std::string>& script);
-/// Queues a script and runs one step.
+/// Types a script one key per step, as the running suite delivers keys.
 void Press(PEXUnit& unit, const std::vector<std::string>& script);
 
 /// The screen as text: title, then label and data line of rows 1-6, then the scratchpad, each

@@ -59,8 +59,9 @@ TEST_F(PexStepTest, NoCoreAndNoPageCopiesNothing) {
 
 TEST_F(PexStepTest, SecondKeyAfterPageKeyGoesToTheNewPage) {
     unit.Step();
-    // On IDENT, 1L does nothing; on INDEX it opens IDENT again.
-    Press(unit, {"INIT REF", "1L"});
+    // On IDENT, 1L does nothing; on INDEX it opens IDENT again. Both keys arrive in one step.
+    Queue(unit, {"INIT REF", "1L"});
+    unit.Step();
     EXPECT_EQ(Copy().titleLine.text, "IDENT");
     EXPECT_EQ(unit.keyQueue.size(), 1u);
     unit.Step();  // INDEX becomes current and takes 1L

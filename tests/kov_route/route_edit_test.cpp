@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "plugins/kov/route/procedure_runways.h"
 #include "plugins/kov/route/route_geometry.h"
 #include "tests/kov_route/route_fixture.h"
 
@@ -70,7 +71,7 @@ TEST(RouteEdit, EntriesBySetAndDelete) {
     EXPECT_EQ(route.entries[1].isDiscontinuity, 0);
     route.Rebuild(&world.db);
     EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>HFD V2>SAX");
-    EXPECT_EQ(Idents(route.allLegs), "- DPK HFD SAX");
+    EXPECT_EQ(Idents(route.allLegs), "KJFK DPK HFD SAX");
     ASSERT_TRUE(route.DeleteEntry(0));
     route.Rebuild(&world.db);
     EXPECT_EQ(Entries(route.entries), "DCT>HFD V2>SAX");
@@ -119,6 +120,14 @@ TEST(RouteEdit, EditAfterExecIsModifiedUntilErase) {
          [](RouteFixture::World& w, Route& r) {
              r.SetArrivalProcedures(nullptr, nullptr, nullptr, w.Approach("I22L"), nullptr);
          }},
+        // Changes that leave every leg where it was still wait for EXEC.
+        {"arrival runway",
+         [](RouteFixture::World& w, Route& r) {
+             r.SetArrivalProcedures(w.db.FindRunway(w.AirportOf("KEWR"), "22L"), nullptr, nullptr, nullptr, nullptr);
+         }},
+        {"flight number", [](RouteFixture::World&, Route& r) { (void)r.SetFlightNumber("VN9"); }},
+        {"departure runway",
+         [](RouteFixture::World& w, Route& r) { (void)r.SetDepartureRunway(w.db.FindRunway(w.AirportOf("KJFK"), "22R")); }},
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
@@ -129,6 +138,24 @@ TEST(RouteEdit, EditAfterExecIsModifiedUntilErase) {
         EXPECT_FALSE(IsModified(modified, active));
         EXPECT_EQ(Idents(modified.legs), "04L DPK MERIT HFD");
     }
+}
+
+// The SID belongs to its runway: a runway it does not serve takes it out, with its transition,
+// and the route then starts at the new runway.
+TEST(RouteEdit, NewRunwayDropsTheSidThatDoesNotServeIt) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK 04L DCT BRIGS");
+    Airport* kjfk = world.AirportOf("KJFK");
+    route.SetDepartureProcedures(world.db.FindRunway(kjfk, "04L"), world.Sid("DPK1"), world.Sid("DPK1", "BRIGS"));
+    EXPECT_FALSE(route.SetDepartureRunway(world.db.FindRunway(kjfk, "04L"))) << "the same runway keeps it";
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Idents(route.legs), "04L DPK BRIGS");
+    EXPECT_TRUE(route.SetDepartureRunway(world.db.FindRunway(kjfk, "22R")));
+    EXPECT_EQ(route.departure.sid, nullptr);
+    EXPECT_EQ(route.departure.sidTransition, nullptr);
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Idents(route.legs), "22R BRIGS");
 }
 
 TEST(RouteEdit, ImageCopyHoldsThePublicPart) {
@@ -211,8 +238,34 @@ TEST(RouteEdit, EditsDuringRebuildsAreNeverLost) {
     done = true;
     rebuilder.join();
     route.Rebuild(&world.db);
-    EXPECT_EQ(Idents(route.allLegs), "- DPK MERIT HFD");
+    EXPECT_EQ(Idents(route.allLegs), "KJFK DPK MERIT HFD");
     EXPECT_EQ(route.built, 1);
 }
 
 }  // namespace
+
+// Runway texts of procedure files: which runways a procedure serves, and the short label that
+// tells same-named procedures apart on the DEP/ARR pages.
+TEST(ProcedureRunways, ServedRunwaysAndLabels) {
+    struct Case {
+        const char* text;
+        const char* runway;
+        bool serves;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"", "31L", true, ""},              // no runway text: every runway
+        {"04R", "04R", true, "04R"},
+        {"04R", "04L", false, "04R"},
+        {"31L,31R", "31r", true, "31B"},    // both sides of one number, any case
+        {"31L,31R", "13L", false, "31B"},
+        {"RW22L", "22L", true, "22L"},      // the file's "RW" prefix
+        {"04L, 22R", "22R", true, "04L"},   // different numbers: the first one
+        {"13", "13", true, "13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.runway);
+        EXPECT_EQ(ServesRunway(c.text, c.runway), c.serves);
+        EXPECT_EQ(RunwayLabel(c.text), c.label);
+    }
+}

@@ -58,6 +58,7 @@ World::World() {
         return runway;
     };
     Runway* r04L = addRunway(kjfk, "04L", 39.99, -73.0);
+    addRunway(kjfk, "22R", 40.01, -73.0);
     Runway* r22L = addRunway(kewr, "22L", 42.01, -73.0);
     NavObject* dpk = AddFix(new Waypoint(), "DPK", 40.5, -73.0);
     NavObject* merit = AddFix(new Waypoint(), "MERIT", 41.0, -73.0);
@@ -66,13 +67,15 @@ World::World() {
     NavObject* brigs = AddFix(new Waypoint(), "BRIGS", 40.5, -72.0);
     NavObject* far = AddFix(new Waypoint(), "FARAW", 10.0, 10.0);
 
-    auto addAirway = [this](const char* name, std::vector<std::pair<NavObject*, NavObject*>> segments) {
+    auto addAirway = [this](const char* name, std::vector<std::pair<NavObject*, NavObject*>> segments,
+                            int32_t direction = kAirwayBothWays) {
         auto* airway = new Airway();
         airway->name = name;
         for (auto& [from, to] : segments) {
             auto* segment = new AirwaySegment();
             segment->from = from;
             segment->to = to;
+            segment->value1 = direction;
             airway->segments.push_back(segment);
         }
         db.GetAirways().push_back(airway);
@@ -81,10 +84,15 @@ World::World() {
     addAirway("V2", {{hfd, sax}});
     addAirway("J9", {{far, dpk}});
     addAirway("J9", {{dpk, merit}, {merit, hfd}});
+    addAirway("J7", {{dpk, merit}, {merit, hfd}}, kAirwayStoredOrderOnly);
+    addAirway("J8", {{dpk, merit}, {merit, hfd}}, kAirwayAgainstStoredOrderOnly);
+    // One name, two chains far apart, stored as one airway: DPK-MERIT, then HFD-SAX.
+    addAirway("J5", {{dpk, merit}, {hfd, sax}});
 
     auto* departures = new Procedures();
     Procedure sid;
     sid.name = "DPK1";
+    sid.runway = "04L";
     sid.legs = {LegOf(r04L, 0.0f, 0.0f), LegOf(dpk, 210.0f, 3000.0f)};
     Procedure sidTransition;
     sidTransition.name = "BRIGS";

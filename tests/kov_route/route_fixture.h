@@ -10,10 +10,12 @@
 
 namespace RouteFixture {
 
-/// Grid (degrees): KJFK 40N 73W with runway 04L; DPK 40.5N, MERIT 41N, HFD 41.5N on 73W;
+/// Grid (degrees): KJFK 40N 73W with runways 04L and 22R; DPK 40.5N, MERIT 41N, HFD 41.5N on 73W;
 /// SAX 41.5N 74W; BRIGS 40.5N 72W; KEWR 42N 73W with runway 22L. Airways: J1 DPK-MERIT-HFD,
-/// V2 HFD-SAX, J9 twice (the first elsewhere, the second MERIT-HFD). KJFK has SID DPK1 with
-/// transition BRIGS; KEWR has STAR MERIT2 with transition SAX and approach I22L with transition
+/// V2 HFD-SAX, J9 twice (the first elsewhere, the second DPK-MERIT-HFD), J7 and J8 as J1 but
+/// one-way (J7 in stored order only, J8 against it only), J5 two chains DPK-MERIT and HFD-SAX
+/// under one record. KJFK has SID DPK1 (runway
+/// 04L) with transition BRIGS; KEWR has STAR MERIT2 with transition SAX and approach I22L with transition
 /// HFD.
 class World {
 public:

@@ -24,26 +24,43 @@ struct RouteCase {
 const RouteCase kRoutes[] = {
     {"origin and destination only", "KJFK 04L KEWR 22L", "", "", "04L"},
     {"origin airport without runway", "KJFK KEWR", "", "", "KJFK"},
-    // The first entry has no `from`, so it gets no legs; the second starts at its fix.
-    {"direct chain", "KJFK 04L DCT DPK DCT MERIT KEWR", "DCT>DPK DCT>MERIT", "- DPK MERIT", "04L DPK MERIT"},
+    // The first entry starts at the departure runway (or the airport without one).
+    {"direct chain", "KJFK 04L DCT DPK DCT MERIT KEWR", "DCT>DPK DCT>MERIT", "04L DPK MERIT", "04L DPK MERIT"},
+    {"direct as the only entry", "KJFK DCT MERIT", "DCT>MERIT", "KJFK MERIT", "KJFK MERIT"},
     {"two directs to one fix give one leg", "KJFK DCT DPK DCT MERIT DCT MERIT", "DCT>DPK DCT>MERIT DCT>MERIT",
-     "- DPK MERIT", "KJFK DPK MERIT"},
-    {"airway expanded between entry and exit", "KJFK DCT DPK J1 HFD", "DCT>DPK J1>HFD", "- DPK MERIT HFD",
+     "KJFK DPK MERIT", "KJFK DPK MERIT"},
+    {"airway expanded between entry and exit", "KJFK DCT DPK J1 HFD", "DCT>DPK J1>HFD", "KJFK DPK MERIT HFD",
      "KJFK DPK MERIT HFD"},
-    {"airway then airway", "KJFK DCT DPK J1 HFD V2 SAX", "DCT>DPK J1>HFD V2>SAX", "- DPK MERIT HFD SAX",
+    {"airway then airway", "KJFK DCT DPK J1 HFD V2 SAX", "DCT>DPK J1>HFD V2>SAX", "KJFK DPK MERIT HFD SAX",
      "KJFK DPK MERIT HFD SAX"},
     {"first airway of the name that holds the entry", "KJFK DCT MERIT J9 HFD", "DCT>MERIT J9>HFD",
-     "- MERIT HFD", "KJFK MERIT HFD"},
-    // Stored DPK to HFD, entered HFD to DPK: no legs and a break before it.
-    {"airway against its stored order", "KJFK DCT DPK DCT HFD J1 DPK", "DCT>DPK DCT>HFD | J1>DPK*",
-     "- DPK HFD -", "KJFK DPK HFD"},
-    {"unknown airway", "KJFK DCT DPK DCT MERIT Q99 HFD", "DCT>DPK DCT>MERIT | Q99>HFD*", "- DPK MERIT -",
-     "KJFK DPK MERIT"},
-    // Exit not after the entry: follow the last airway of the name from the entry to its end.
-    {"exit not on the airway", "KJFK DCT DPK DCT MERIT J1 SAX", "DCT>DPK DCT>MERIT J1>SAX", "- DPK MERIT HFD",
+     "KJFK MERIT HFD", "KJFK MERIT HFD"},
+    // Stored DPK to HFD and marked both ways: entered HFD to DPK it is flown backwards.
+    {"airway against its stored order", "KJFK DCT HFD J1 DPK", "DCT>HFD J1>DPK", "KJFK HFD MERIT DPK",
+     "KJFK HFD MERIT DPK"},
+    {"one-way airway in its direction", "KJFK DCT DPK J7 HFD", "DCT>DPK J7>HFD", "KJFK DPK MERIT HFD",
      "KJFK DPK MERIT HFD"},
-    // A DIRECT to nothing breaks the chain of `from` fixes, so the next entry has no legs either.
-    {"direct to an unknown fix", "KJFK DCT DPK DCT NOWHR DCT MERIT", "DCT>DPK | DCT>?* | DCT>MERIT*", "-", "KJFK"},
+    {"one-way airway against its direction", "KJFK DCT HFD J7 DPK", "DCT>HFD | J7>DPK*", "KJFK HFD -",
+     "KJFK HFD"},
+    {"airway flown only against its stored order", "KJFK DCT HFD J8 DPK", "DCT>HFD J8>DPK",
+     "KJFK HFD MERIT DPK", "KJFK HFD MERIT DPK"},
+    {"airway flown only against it, entered forwards", "KJFK DCT DPK J8 HFD", "DCT>DPK | J8>HFD*",
+     "KJFK DPK -", "KJFK DPK"},
+    // Two chains under one name: within a chain it is an airway, across the gap it is nothing.
+    {"within one chain of a broken airway", "KJFK DCT HFD J5 SAX", "DCT>HFD J5>SAX", "KJFK HFD SAX",
+     "KJFK HFD SAX"},
+    {"across the gap of a broken airway", "KJFK DCT DPK J5 SAX", "DCT>DPK | J5>SAX*", "KJFK DPK -", "KJFK DPK"},
+    {"across the gap backwards", "KJFK DCT SAX J5 DPK", "DCT>SAX | J5>DPK*", "KJFK SAX -", "KJFK SAX"},
+    {"unknown airway", "KJFK DCT DPK DCT MERIT Q99 HFD", "DCT>DPK DCT>MERIT | Q99>HFD*", "KJFK DPK MERIT -",
+     "KJFK DPK MERIT"},
+    // Exit not on the airway: no legs rather than a guess where the airway leads.
+    {"exit not on the airway", "KJFK DCT DPK DCT MERIT J1 SAX", "DCT>DPK DCT>MERIT | J1>SAX*",
+     "KJFK DPK MERIT -", "KJFK DPK MERIT"},
+    // An airway first: from the runway, which it does not pass, so the route asks for a start.
+    {"airway as the first entry", "KJFK 04L J1 HFD", "| J1>HFD*", "-", "04L"},
+    // A DIRECT to nothing shows its own box; the next DIRECT goes on from its fix.
+    {"direct to an unknown fix", "KJFK DCT DPK DCT NOWHR DCT MERIT", "DCT>DPK DCT>?* DCT>MERIT",
+     "KJFK DPK - MERIT", "KJFK DPK MERIT"},
 };
 
 TEST(RouteRebuild, RoutesFromLines) {
@@ -75,7 +92,8 @@ TEST(RouteRebuild, ProceduresWithTransitionsLegByLeg) {
     EXPECT_EQ(Entries(route.entries),
               "DPK1.BRIGS>BRIGS DCT>BRIGS DCT>SAX MERIT2.SAX>MERIT | |>HFD I22L.HFD>22L*");
     EXPECT_EQ(Idents(route.allLegs), "04L DPK BRIGS SAX HFD MERIT - HFD MERIT 22L");
-    EXPECT_EQ(Idents(route.legs), "04L 04L DPK BRIGS SAX HFD MERIT HFD MERIT 22L");
+    // The SID's runway leg is the display list's start, not a second leg.
+    EXPECT_EQ(Idents(route.legs), "04L DPK BRIGS SAX HFD MERIT HFD MERIT 22L");
 
     struct Leg {
         const char* fix;
@@ -108,8 +126,11 @@ TEST(RouteRebuild, ProceduresWithTransitionsLegByLeg) {
     // HFD to MERIT: due south.
     EXPECT_NEAR(route.allLegs[8].distance, kHalfDegreeNm, 1e-3);
     EXPECT_NEAR(route.allLegs[8].course, 180.0, 1e-3);
-    // The display list starts at the departure runway, as a plain leg.
+    // The display list starts at the departure runway, as a plain leg; DPK is measured from
+    // the runway threshold (0.51 degrees north of it).
     EXPECT_EQ(route.legs[0], RouteLeg{route.allLegs[0].fix});
+    EXPECT_NEAR(route.legs[1].distance, kHalfDegreeNm * 1.02, 1e-3);
+    EXPECT_NEAR(route.legs[1].course, 0.0, 1e-3);
 }
 
 TEST(RouteRebuild, DistancesAndCoursesFromThePreviousLocatedFix) {
@@ -117,15 +138,15 @@ TEST(RouteRebuild, DistancesAndCoursesFromThePreviousLocatedFix) {
     Route route;
     world.Build(&route, "KJFK DCT DPK J1 HFD V2 SAX DCT BRIGS");
     route.Rebuild(&world.db);
-    ASSERT_EQ(Idents(route.allLegs), "- DPK MERIT HFD SAX BRIGS");
+    ASSERT_EQ(Idents(route.allLegs), "KJFK DPK MERIT HFD SAX BRIGS");
     struct Expected {
         double distanceNm;
         double courseDeg;
         double courseTolerance;
     };
     const Expected expected[] = {
-        {0.0, 0.0, 0.0},  // the discontinuity
-        {0.0, 0.0, 0.0},  // the first located fix, from itself
+        {0.0, 0.0, 0.0},  // the origin, from itself
+        {kHalfDegreeNm, 0.0, 1e-3},  // the first fix, from the origin
         {kHalfDegreeNm, 0.0, 1e-3},
         {kHalfDegreeNm, 0.0, 1e-3},
         {44.980, 270.331, 1e-3},  // one degree west at 41.5N: the great circle starts north of west
@@ -149,11 +170,75 @@ TEST(RouteRebuild, FixesWithoutCoordinatesStayOutOfTheDisplayLegs) {
     route.AppendEntry("", &nowhere);
     route.AppendEntry("", world.Fix("MERIT"));
     route.Rebuild(&world.db);
-    EXPECT_EQ(Idents(route.allLegs), "- DPK ZERO MERIT");
+    EXPECT_EQ(Idents(route.allLegs), "KJFK DPK ZERO MERIT");
     EXPECT_EQ(Idents(route.legs), "KJFK DPK MERIT");
     EXPECT_EQ(route.allLegs[2].distance, 0.0f);
     // MERIT is measured from DPK, the previous fix with coordinates.
     EXPECT_NEAR(route.allLegs[3].distance, kHalfDegreeNm, 1e-3);
+}
+
+// Only (0, 0) means "no position": a fix on the equator or the prime meridian is a real place.
+TEST(RouteRebuild, FixesOnTheEquatorAndPrimeMeridianKeepTheirLegs) {
+    RouteFixture::World world;
+    Waypoint equator;
+    equator.ident = "EQUAT";
+    equator.longitude = -73.0;
+    Waypoint meridian;
+    meridian.ident = "GREEN";
+    meridian.latitude = 0.5;
+    Route route;
+    world.Build(&route, "KJFK");
+    route.AppendEntry("", &equator);
+    route.AppendEntry("", &meridian);
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Idents(route.legs), "KJFK EQUAT GREEN");
+    // Forty degrees due south, then half a degree north and 73 degrees east.
+    EXPECT_NEAR(route.legs[1].distance, 80 * kHalfDegreeNm, 1e-2);
+    EXPECT_NEAR(route.legs[1].course, 180.0, 1e-3);
+    EXPECT_GT(route.legs[2].distance, 4000.0f);
+    EXPECT_GT(route.legs[2].course, 0.0f);
+    EXPECT_LT(route.legs[2].course, 90.0f);
+}
+
+// VIA typed on a line, then its TO on the same line: while the exit is missing the airway shows
+// the break with its own box, and no generated line comes before it to take the TO.
+TEST(RouteRebuild, AnAirwayWaitingForItsExitKeepsItsLine) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK DCT DPK DCT MERIT");
+    route.AppendEntry("J1", nullptr);
+    route.AppendEntry("", world.Fix("SAX"));
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>MERIT J1>?* DCT>SAX");
+    EXPECT_EQ(Idents(route.allLegs), "KJFK DPK MERIT - SAX");
+    ASSERT_TRUE(route.SetEntry(2, "J1", world.Fix("HFD")));
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>MERIT J1>HFD DCT>SAX");
+    EXPECT_EQ(Idents(route.legs), "KJFK DPK MERIT HFD SAX");
+}
+
+// Start fixes are worked out at every rebuild: once the SID goes, the first entry starts at the
+// runway again, and a STAR after a lone DIRECT keeps the DIRECT.
+TEST(RouteRebuild, StartFixesFollowTheEntriesTheyComeFrom) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK 04L J1 HFD KEWR 22L");
+    Runway* runway = world.db.FindRunway(world.AirportOf("KJFK"), "04L");
+    route.SetDepartureProcedures(runway, world.Sid("DPK1"), nullptr);
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Entries(route.entries), "DPK1>DPK J1>HFD");
+    EXPECT_EQ(Idents(route.legs), "04L DPK MERIT HFD");
+    route.SetDepartureProcedures(runway, nullptr, nullptr);
+    route.Rebuild(&world.db);
+    EXPECT_EQ(Entries(route.entries), "| J1>HFD*");
+    EXPECT_EQ(Idents(route.legs), "04L");
+
+    Route direct;
+    world.Build(&direct, "KJFK DCT HFD KEWR");
+    direct.SetArrivalProcedures(nullptr, world.Star("MERIT2"), nullptr, nullptr, nullptr);
+    direct.Rebuild(&world.db);
+    EXPECT_EQ(Entries(direct.entries), "DCT>HFD MERIT2>MERIT");
+    EXPECT_EQ(Idents(direct.legs), "KJFK HFD MERIT");
 }
 
 TEST(RouteRebuild, GeneratedEntriesAreMadeAfreshEachTime) {
@@ -182,10 +267,10 @@ TEST(RouteRebuild, NothingHappensWhileBuilt) {
     // Changing an input behind the route's back (no edit operation) is not seen.
     route.entries.back().to = world.Fix("MERIT");
     route.Rebuild(&world.db);
-    EXPECT_EQ(Idents(route.allLegs), "- DPK MERIT HFD");
+    EXPECT_EQ(Idents(route.allLegs), "KJFK DPK MERIT HFD");
     route.SetEntry(route.entries.size() - 1, "J1", world.Fix("MERIT"));
     route.Rebuild(&world.db);
-    EXPECT_EQ(Idents(route.allLegs), "- DPK MERIT");
+    EXPECT_EQ(Idents(route.allLegs), "KJFK DPK MERIT");
 }
 
 TEST(RouteRebuild, WithoutDatabaseAirwaysBreakTheRoute) {

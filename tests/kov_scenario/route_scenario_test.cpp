@@ -96,7 +96,7 @@ const Lines kEntriesAfterSid = {
     "",
 };
 
-// An airway without its exit fix: the route breaks before it and at its end.
+// An airway waiting for its exit fix: its own box shows the break, on the line it was typed on.
 const Lines kAirwayWithoutExit = {
     "          RTE",
     " VIA",
@@ -104,11 +104,10 @@ const Lines kAirwayWithoutExit = {
     "",
     "DIRECT               CMK",
     "-- ROUTE DISCONTINUITY -",
-    "-----              @@@@@",
-    "THEN",
     "V483               @@@@@",
     "THEN",
     "-----              -----",
+    "", "",
     "------------------------",
     "               ACTIVATE>",
     "",
@@ -278,15 +277,16 @@ const Lines kDeparturesActive = {
     "",
 };
 
-// No runway on the page's own record: every SID and runway is offered.
+// No runway on the page's own record: every SID and runway is offered, and the three SIDs named
+// DEEZZ6 show the runways they are for.
 const Lines kOtherDepartures = {
     "    KJFK DEPARTURES",
     "SIDS             RUNWAYS",
-    "DEEZZ6               13R",
+    "DEEZZ6.04L           13R",
     "",
-    "DEEZZ6               31L",
+    "DEEZZ6.04R           31L",
     "",
-    "DEEZZ6               04L",
+    "DEEZZ6.31B           04L",
     "",
     "SKORR6               22R",
     "",
@@ -350,11 +350,11 @@ TEST_F(Scenario, FlightPlanFromKeysToExecutedRoute) {
     Keys({"CMK", "2R", "V483", "3L"});
     EXPECT_EQ(ScreenText(), kAirwayWithoutExit);
     // JFK is not on V483: refused, and the airway keeps waiting for its exit.
-    Keys({"JFK", "4R"});
+    Keys({"JFK", "3R"});
     screen = Screen();
     EXPECT_EQ(screen.scratchpad, "INVALID ENTRY");
     EXPECT_EQ(screen.messageLight, 1);
-    Keys({"CLR", "CLR", "CLR", "CLR", "DPK", "4R"});
+    Keys({"CLR", "CLR", "CLR", "CLR", "DPK", "3R"});
     EXPECT_EQ(ScreenText(), kEnRoute);
 
     // ARRIVALS of the destination: runway 31L first narrows STARs and approaches to it.
@@ -408,7 +408,7 @@ TEST_F(Scenario, FlightPlanFromKeysToExecutedRoute) {
     // without a position (altitude and vector legs) are not among them.
     ExpectLegs(routes.active.legs, {
                                        {"31L", 0.0f, 0.0f},
-                                       {"SKORR", 0.0f, 0.0f},
+                                       {"SKORR", 5.678f, 250.414f},  // from the threshold
                                        {"CESID", 3.683f, 156.295f},
                                        {"YNKEE", 3.421f, 174.068f},
                                        {"CMK", 49.358f, 14.179f},
@@ -460,8 +460,8 @@ TEST_F(Scenario, SelectionsOutsideTheRouteLeaveItAlone) {
     // Three SIDs share the name DEEZZ6: the line chosen is the one taken, here the one for 04R.
     Keys({"2L"});
     Lines screen = ScreenText();
-    EXPECT_EQ(screen[2], "DEEZZ6               04R");
-    EXPECT_EQ(screen[4], "DEEZZ6 <SEL>       CANDR");
+    EXPECT_EQ(screen[2], "DEEZZ6.04L           04R");
+    EXPECT_EQ(screen[4], "DEEZZ6.04R <SEL>   CANDR");
     Routes routes = CopyRoutes();
     EXPECT_EQ(routes.modified.departure.sid, nullptr);
     EXPECT_EQ(routes.modified.legs.size(), 1u);
@@ -472,7 +472,9 @@ TEST_F(Scenario, SelectionsOutsideTheRouteLeaveItAlone) {
     Keys({"6L", "1R", "2L"});
     screen = ScreenText();
     EXPECT_EQ(screen[0], "     KJFK ARRIVALS");
-    EXPECT_EQ(screen[4], "PARCH4 <SEL>       PLYMM");
+    EXPECT_EQ(screen[2], "CAMRN5               ENE");
+    EXPECT_EQ(screen[4], "PARCH4.04B <SEL>   PLYMM");
+    EXPECT_EQ(screen[6], "PARCH4.13B           PVD");
     routes = CopyRoutes();
     ASSERT_NE(routes.modified.departure.star, nullptr);
     EXPECT_EQ(routes.modified.departure.star->name, "PARCH4");

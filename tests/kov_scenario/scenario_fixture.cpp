@@ -2,14 +2,12 @@
 #include "tests/kov_scenario/scenario_fixture.h"
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include "host/config/config_data.h"
 #include "tests/support/pex_script.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_pex_screen_request.h"
-#include "varnel/pex_unit.h"
 
 namespace scenario {
 
@@ -55,17 +53,13 @@ void Scenario::TearDown() {
 }
 
 void Scenario::Keys(const std::vector<std::string>& script) {
+    // As the running suite delivers them: the unit takes each key in the step after it came,
+    // and the route is rebuilt at the start of the next step, before the next key.
     for (const std::string& word : script) {
-        for (int32_t code : TestSupport::PexKeyCodes(word))
+        for (int32_t code : TestSupport::PexKeyCodes(word)) {
             ASSERT_TRUE(system->SetData(kDataPEXKeyCaptain, &code));
-    }
-    void* block = nullptr;
-    ASSERT_TRUE(system->GetData(kDataPEXUnitCaptain, &block));
-    auto* unit = static_cast<PEXUnit*>(block);
-    for (int i = 0; i < 1000; ++i) {
-        system->SimulationStep(0.01f);
-        std::lock_guard<std::mutex> lock(unit->keyLock);
-        if (unit->keyQueue.empty()) break;
+            system->SimulationStep(0.01f);
+        }
     }
     system->SimulationStep(0.01f);
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "host/system/system.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "varnel/data_pex.h"
 #include "varnel/data_routes.h"
@@ -38,8 +39,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Types the script on the captain's unit and runs steps until every key has been taken,
-    /// then one more so the screen shows the rebuilt route.
+    /// Types the script on the captain's unit one key per simulation step, as a pilot does,
+    /// then runs one more step so the screen shows the rebuilt route.
     void Keys(const std::vector<std::string>& script);
     /// The captain's screen.
     DataPEX Screen();
@@ -48,6 +49,8 @@ protected:
     /// Waits (bounded) until the background load has attached the airport's procedures.
     void WaitForProcedures(const char* ident);
 
+    /// Every log line of the run; it is the sink before the plug-ins take it at load.
+    TestSupport::LogCapture log;
     TestSupport::TempFolder folder;
     std::unique_ptr<System> system;
     NavigationDatabase* database = nullptr;

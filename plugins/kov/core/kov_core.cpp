@@ -144,7 +144,11 @@ void KOVCore::Step() {
         UpdateFlightTime(positionBlock->onGround != 0, clock());
     }
 
-    if (ready) modifiedRoute.Rebuild(database.get());
+    if (ready) {
+        modifiedRoute.Rebuild(database.get());
+        // A finished procedure load's thread is let go at once, not at shut-down.
+        if (database) database->procedureThreads.JoinFinished();
+    }
 }
 
 DataFlightManagement* KOVCore::GetFlightManagement() {

@@ -78,8 +78,8 @@ void NavigationDatabaseImpl::LoadProcedures(Airport* airport) {
 }
 
 void NavigationDatabaseImpl::LoadProceduresAsync(Airport* airport) {
-    std::lock_guard<std::mutex> guard(threadLock);
-    procedureThreads.push_back(ProcedureThread{std::thread(), this, airport});
-    ProcedureThread& record = procedureThreads.back();
-    record.thread = std::thread([database = this, airport]() { database->LoadProcedures(airport); });
+    if (!airport || !loader) return;
+    // The file the loader reads: a failed load is tried again once it has changed.
+    const std::string file = textPath + "LEVELD_PROC/" + airport->ident + ".xml";
+    procedureThreads.Request(airport, file, [this](Airport* target) { LoadProcedures(target); });
 }

@@ -24,13 +24,7 @@ NavigationDatabaseImpl::NavigationDatabaseImpl(std::string primaryPathValue, std
     : loader(std::move(loaderValue)), primaryPath(std::move(primaryPathValue)), textPath(std::move(textPathValue)) {}
 
 NavigationDatabaseImpl::~NavigationDatabaseImpl() {
-    {
-        std::lock_guard<std::mutex> guard(threadLock);
-        for (ProcedureThread& record : procedureThreads) {
-            if (record.thread.joinable()) record.thread.join();
-        }
-        procedureThreads.clear();
-    }
+    procedureThreads.JoinAll();
     Clear();
 }
 
@@ -247,12 +241,6 @@ void NavigationDatabaseImpl::Clear() {
 
 void NavigationDatabaseImpl::Unload() {
     Log(kLogInfo, "KOV DB", "Unloading KOV database");
-    {
-        std::lock_guard<std::mutex> guard(threadLock);
-        for (ProcedureThread& record : procedureThreads) {
-            if (record.thread.joinable()) record.thread.join();
-        }
-        procedureThreads.clear();
-    }
+    procedureThreads.JoinAll();
     Clear();
 }

@@ -16,6 +16,7 @@
 #include "plugins/kov/navdata/navigation_database_loader.h"
 #include "plugins/kov/navdata/object_arena.h"
 #include "plugins/kov/navdata/position_index.h"
+#include "plugins/kov/navdata/procedure_loads.h"
 #include "varnel/i_gleanix.h"
 #include "varnel/navaid.h"
 #include "varnel/navigation_database.h"
@@ -60,7 +61,8 @@ public:
     bool Load(const GleanixRequest& gleanix);
     /// Reads the airport's procedures unless it has them, logging the time taken.
     void LoadProcedures(Airport* airport);
-    /// LoadProcedures on a new thread; Unload waits for it.
+    /// LoadProcedures on a new thread unless one for the airport is running or its file failed
+    /// as it is now; finished loads are joined here and at every step, the rest by Unload.
     void LoadProceduresAsync(Airport* airport);
     /// Waits for procedure loads and frees every object and airway.
     void Unload();
@@ -90,12 +92,8 @@ public:
 
     /// 10: the cache starts with the sources it was built from.
     const uint32_t binaryVersion = 10;
-    struct ProcedureThread {
-        std::thread thread;
-        NavigationDatabaseImpl* database = nullptr;
-        Airport* airport = nullptr;
-    };
-    std::vector<ProcedureThread> procedureThreads;
+    /// The background procedure loads: one per airport at a time, joined when done.
+    ProcedureLoads procedureThreads;
     std::shared_ptr<INavigationDatabaseLoader> loader;
     std::string primaryPath;
     std::string textPath;
@@ -126,8 +124,6 @@ private:
         size_t firstAirway = 0, airwayCount = 0;
     };
     std::vector<ArenaLoad> arenaLoads;
-    /// Guards procedureThreads (started from the simulation thread, joined by Unload).
-    std::mutex threadLock;
 };
 
 /// Objects the pilot defines on the NAV DATA pages.

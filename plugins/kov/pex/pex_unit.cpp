@@ -76,6 +76,8 @@ void PEXUnit::Step() {
     if (pendingPage) {
         MakeCurrent(std::move(pendingPage));
         pendingPage.reset();
+        // The new page shows the lamp from its first step, as the old one did.
+        if (core->RouteAwaitsExec()) currentPage->execLight = 1;
     }
 
     int32_t key = 0;

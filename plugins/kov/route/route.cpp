@@ -2,6 +2,7 @@
 // of block 7 and the reference elevation.
 #include "plugins/kov/route/route.h"
 
+#include "plugins/kov/route/procedure_runways.h"
 #include "plugins/kov/route/route_geometry.h"
 #include "varnel/airport.h"
 
@@ -44,10 +45,15 @@ void Route::SetDestination(Airport* airport) {
     built = 0;
 }
 
-void Route::SetDepartureRunway(Runway* runway) {
+bool Route::SetDepartureRunway(Runway* runway) {
     Guard guard(lock);
     departure.departureRunway = runway;
     built = 0;
+    // A departure flown from another runway would start where the aircraft is not.
+    if (!runway || !departure.sid || ServesRunway(departure.sid->runway, runway->ident)) return false;
+    departure.sid = nullptr;
+    departure.sidTransition = nullptr;
+    return true;
 }
 
 void Route::SetDepartureProcedures(Runway* runway, Procedure* sid, Procedure* transition) {
@@ -138,14 +144,23 @@ void Erase(Route* modified, Route* active) {
 }
 
 bool RoutesEqual(const Route& a, const Route& b) {
-    if (a.entries.size() != b.entries.size() || a.allLegs.size() != b.allLegs.size()) return false;
+    // Everything EXEC would carry over counts: selections, names and every leg list.
+    if (a.departure != b.departure || a.arrival != b.arrival || a.flightNumber != b.flightNumber ||
+        a.companyRoute != b.companyRoute)
+        return false;
+    if (a.entries.size() != b.entries.size() || a.allLegs.size() != b.allLegs.size() ||
+        a.legs.size() != b.legs.size())
+        return false;
     for (size_t i = 0; i < a.entries.size(); ++i) {
         if (!SameEntry(a.entries[i], b.entries[i])) return false;
     }
     for (size_t i = 0; i < a.allLegs.size(); ++i) {
         if (a.allLegs[i] != b.allLegs[i]) return false;
     }
-    return a.departure.airport == b.departure.airport && a.arrival.airport == b.arrival.airport;
+    for (size_t i = 0; i < a.legs.size(); ++i) {
+        if (a.legs[i] != b.legs[i]) return false;
+    }
+    return true;
 }
 
 bool IsModified(const Route& modified, const Route& active) {

@@ -46,7 +46,9 @@ public:
     void SetOrigin(Airport* airport);
     /// Sets the destination and clears its runway, procedures and transitions.
     void SetDestination(Airport* airport);
-    void SetDepartureRunway(Runway* runway);
+    /// Sets the departure runway; a SID that does not serve it goes, with its transition.
+    /// True when it went.
+    bool SetDepartureRunway(Runway* runway);
     void SetDepartureProcedures(Runway* runway, Procedure* sid, Procedure* transition);
     void SetArrivalProcedures(Runway* runway, Procedure* star, Procedure* starTransition, Procedure* approach,
                               Procedure* approachTransition);
@@ -76,8 +78,9 @@ public:
 void Execute(Route* modified, Route* active);
 /// ERASE: the active route over the modified route (same lock order).
 void Erase(Route* modified, Route* active);
-/// Same entries (via, legs' fixes and constraints, from, to), equal flattened legs, and the same
-/// origin and destination airports. The caller holds both locks.
+/// Same selections of both terminals, flight number and company route, same entries (via,
+/// legs' fixes and constraints, from, to), and equal flattened and display legs. The caller
+/// holds both locks.
 bool RoutesEqual(const Route& a, const Route& b);
 /// True when the active route is executed and the two differ ("MOD"). Takes both locks.
 bool IsModified(const Route& modified, const Route& active);

@@ -17,7 +17,9 @@ bool SameIdent(const NavObject* a, const NavObject* b) {
 }
 
 bool HasCoordinates(const NavObject* fix) {
-    return fix && fix->latitude != 0.0 && fix->longitude != 0.0;
+    // Points without a position are stored at (0, 0); the equator and the prime meridian alone
+    // are real places.
+    return fix && !(fix->latitude == 0.0 && fix->longitude == 0.0);
 }
 
 RouteLeg LegTo(NavObject* fix) {
@@ -50,11 +52,49 @@ RouteEntry Marker(NavObject* to) {
     return marker;
 }
 
-/// Legs from the segment leaving `from` to the end of the airway (or to the exit segment).
-void LegsAlong(const Airway* airway, size_t start, size_t end, RouteEntry* entry) {
-    entry->entryLegs.push_back(LegTo(entry->from));
-    for (size_t i = start; i <= end && i < airway->segments.size(); ++i)
-        entry->entryLegs.push_back(LegTo(airway->segments[i]->to));
+/// Whether a segment may be flown in its stored order, or against it: the first segment value
+/// is the direction (0 both ways, 1 stored order only, 2 against it only).
+bool FlownForward(const AirwaySegment* segment) { return segment->value1 != kAirwayAgainstStoredOrderOnly; }
+bool FlownBackward(const AirwaySegment* segment) { return segment->value1 != kAirwayStoredOrderOnly; }
+
+/// True when the second segment starts where the first ends. One name may hold several
+/// chains in different regions; the route never jumps the gap between them.
+bool Linked(const AirwaySegment* first, const AirwaySegment* second) {
+    const NavObject* end = first->to;
+    const NavObject* start = second->from;
+    if (end == start) return end != nullptr;
+    return SameIdent(end, start) && end->latitude == start->latitude && end->longitude == start->longitude;
+}
+
+/// The fixes after the entry fix, along the airway in stored order from the segment leaving it
+/// to the one reaching the exit; false when a break or a one-way segment comes first.
+bool AlongStoredOrder(const Airway* airway, const RouteEntry& entry, std::vector<NavObject*>* fixes) {
+    const auto& segments = airway->segments;
+    for (size_t start = 0; start < segments.size(); ++start) {
+        if (!SameIdent(segments[start]->from, entry.from)) continue;
+        fixes->clear();
+        for (size_t i = start; i < segments.size(); ++i) {
+            if (!FlownForward(segments[i]) || (i > start && !Linked(segments[i - 1], segments[i]))) break;
+            fixes->push_back(segments[i]->to);
+            if (SameIdent(segments[i]->to, entry.to)) return true;
+        }
+    }
+    return false;
+}
+
+/// The same against the stored order: from the segment arriving at the entry fix backwards.
+bool AgainstStoredOrder(const Airway* airway, const RouteEntry& entry, std::vector<NavObject*>* fixes) {
+    const auto& segments = airway->segments;
+    for (size_t start = segments.size(); start-- > 0;) {
+        if (!SameIdent(segments[start]->to, entry.from)) continue;
+        fixes->clear();
+        for (size_t i = start + 1; i-- > 0;) {
+            if (!FlownBackward(segments[i]) || (i < start && !Linked(segments[i], segments[i + 1]))) break;
+            fixes->push_back(segments[i]->from);
+            if (SameIdent(segments[i]->from, entry.to)) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -75,33 +115,26 @@ void AppendProcedureLegs(const Procedure* procedure, std::vector<RouteLeg>* legs
 void ExpandAirway(RouteEntry* entry, NavigationDatabaseImpl* database) {
     std::vector<Airway*> airways;
     if (database) airways = database->FindAirways(entry->via.c_str());
-    if (airways.empty()) {
+    if (airways.empty() || !entry->from || !entry->to) {
         entry->discontinuityBefore = 1;
         return;
     }
-    if (!entry->from || !entry->to) return;
-    // Airways are followed only in their stored segment order.
+    std::vector<NavObject*> fixes;
     for (const Airway* airway : airways) {
-        const auto& segments = airway->segments;
-        for (size_t start = 0; start < segments.size(); ++start) {
-            if (!SameIdent(segments[start]->from, entry->from)) continue;
-            for (size_t end = start; end < segments.size(); ++end) {
-                if (SameIdent(segments[end]->to, entry->to)) {
-                    LegsAlong(airway, start, end, entry);
-                    return;
-                }
-            }
-        }
-    }
-    // No airway of that name reaches the exit after the entry: follow the last one from the
-    // entry fix to its end (the route then breaks at the next entry).
-    const Airway* last = airways.back();
-    for (size_t start = 0; start < last->segments.size(); ++start) {
-        if (SameIdent(last->segments[start]->from, entry->from)) {
-            LegsAlong(last, start, last->segments.size() - 1, entry);
+        if (AlongStoredOrder(airway, *entry, &fixes) || AgainstStoredOrder(airway, *entry, &fixes)) {
+            entry->entryLegs.push_back(LegTo(entry->from));
+            for (NavObject* fix : fixes) entry->entryLegs.push_back(LegTo(fix));
             return;
         }
     }
+    // No connected way from the entry fix to the exit: the route breaks here rather than fly
+    // to wherever the airway's stored order or another chain of that name leads.
+    entry->discontinuityBefore = 1;
+}
+
+NavObject* StartFix(const TerminalSelection& departure) {
+    if (departure.departureRunway) return departure.departureRunway;
+    return departure.airport;
 }
 
 std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const TerminalSelection& arrival,
@@ -122,27 +155,34 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
         built.push_back(ProcedureEntry(arrival.approachTransition, arrival.approach,
                                        ProcedureVia(arrival.approach, arrival.approachTransition)));
 
+    // Start fixes are worked out afresh every time, so none outlives the entry it came from.
+    NavObject* start = StartFix(departure);
     for (size_t i = 0; i < built.size(); ++i) {
         RouteEntry& entry = built[i];
-        if (i > 0) entry.from = built[i - 1].to;
+        entry.from = i == 0 ? start : built[i - 1].to;
         entry.discontinuityBefore = 0;
         if (entry.isProcedure) continue;
         entry.entryLegs.clear();
         if (entry.isDirect) {
-            if (entry.from && entry.to) {
-                entry.entryLegs.push_back(LegTo(entry.from));
-                entry.entryLegs.push_back(LegTo(entry.to));
-            }
+            // After a break a DIRECT still goes to its fix; the route picks up there.
+            if (entry.from && entry.to) entry.entryLegs.push_back(LegTo(entry.from));
+            if (entry.to) entry.entryLegs.push_back(LegTo(entry.to));
         } else {
             ExpandAirway(&entry, database);
         }
     }
 
-    for (size_t i = 1; i < built.size(); ++i) {
+    for (size_t i = 0; i < built.size(); ++i) {
         RouteEntry& entry = built[i];
-        const RouteEntry& previous = built[i - 1];
-        if (entry.entryLegs.empty() ||
-            (!previous.entryLegs.empty() && !SameIdent(previous.entryLegs.back().fix, entry.entryLegs.front().fix)))
+        const NavObject* previousEnd = nullptr;
+        if (i == 0) {
+            // A SID starts at its runway by construction; without an origin there is nothing to join.
+            if (entry.isProcedure || !start) continue;
+            previousEnd = start;
+        } else if (!built[i - 1].entryLegs.empty()) {
+            previousEnd = built[i - 1].entryLegs.back().fix;
+        }
+        if (entry.entryLegs.empty() || (previousEnd && !SameIdent(previousEnd, entry.entryLegs.front().fix)))
             entry.discontinuityBefore = 1;
     }
 
@@ -150,7 +190,12 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
     marked.reserve(built.size() * 2);
     for (size_t i = 0; i < built.size(); ++i) {
         RouteEntry& entry = built[i];
-        if (i > 0 && entry.discontinuityBefore) {
+        // An entry still waiting for its fix shows the break with its own box, and so does the
+        // line before an entry that starts nowhere: one missing fix, one box, and no generated
+        // line ever moves the pilot's line while it is being filled in.
+        const bool ownBox = !entry.isProcedure && !entry.to;
+        const bool previousBox = i > 0 && !built[i - 1].to;
+        if (entry.discontinuityBefore && !ownBox && !previousBox) {
             marked.push_back(Marker(nullptr));
             if (!entry.entryLegs.empty()) marked.push_back(Marker(entry.entryLegs.front().fix));
         }
@@ -159,7 +204,7 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
     return marked;
 }
 
-std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries) {
+std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries, const NavObject* start) {
     std::vector<RouteLeg> legs;
     for (const RouteEntry& entry : entries) {
         if (entry.entryLegs.empty()) {
@@ -175,7 +220,8 @@ std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries) {
             legs.push_back(leg);
         }
     }
-    const NavObject* previous = nullptr;
+    // The first leg is measured from the runway threshold (or the airport).
+    const NavObject* previous = HasCoordinates(start) ? start : nullptr;
     for (RouteLeg& leg : legs) {
         if (!leg.fix) {
             leg = RouteLeg();
@@ -197,11 +243,12 @@ std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries) {
 std::vector<RouteLeg> DisplayLegs(const TerminalSelection& departure, const std::vector<RouteLeg>& allLegs) {
     std::vector<RouteLeg> legs;
     legs.reserve(allLegs.size() + 1);
-    NavObject* start = departure.departureRunway;
-    if (!start) start = departure.airport;
+    NavObject* start = StartFix(departure);
     if (start) legs.push_back(LegTo(start));
     for (const RouteLeg& leg : allLegs) {
-        if (HasCoordinates(leg.fix)) legs.push_back(leg);
+        // A DIRECT from the runway begins with the runway itself, already the first leg.
+        if (!HasCoordinates(leg.fix) || (!legs.empty() && legs.back().fix == leg.fix)) continue;
+        legs.push_back(leg);
     }
     return legs;
 }
@@ -222,7 +269,7 @@ void Route::Rebuild(NavigationDatabaseImpl* database) {
     }
     std::vector<RouteEntry> newEntries =
         RouteBuilder::BuildEntries(departureCopy, arrivalCopy, std::move(entriesCopy), database);
-    std::vector<RouteLeg> newAllLegs = RouteBuilder::Flatten(newEntries);
+    std::vector<RouteLeg> newAllLegs = RouteBuilder::Flatten(newEntries, RouteBuilder::StartFix(departureCopy));
     std::vector<RouteLeg> newLegs = RouteBuilder::DisplayLegs(departureCopy, newAllLegs);
 
     std::lock_guard<std::recursive_mutex> guard(lock);

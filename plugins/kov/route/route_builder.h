@@ -16,12 +16,16 @@ void AppendProcedureLegs(const Procedure* procedure, std::vector<RouteLeg>* legs
 /// entries removed, `from` chained, DIRECT and airway legs made and discontinuities marked.
 std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const TerminalSelection& arrival,
                                      std::vector<RouteEntry> entries, NavigationDatabaseImpl* database);
-/// The legs of an airway entry from `from` to `to`; marks discontinuityBefore when no airway
-/// of that name exists.
+/// The legs of an airway entry from `from` to `to`, in stored order or against it as the
+/// segments' direction allows, never across a break between two chains of one name; marks
+/// discontinuityBefore (and makes no legs) when there is no such way.
 void ExpandAirway(RouteEntry* entry, NavigationDatabaseImpl* database);
+/// Where the route begins: the departure runway, else the origin airport, else null.
+NavObject* StartFix(const TerminalSelection& departure);
 /// Every entry's legs in order, a null leg for an entry without legs, repeated discontinuities
-/// and repeated fixes dropped, distances and courses filled in.
-std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries);
+/// and repeated fixes dropped, distances and courses filled in, the first from start (when it
+/// has a position).
+std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries, const NavObject* start = nullptr);
 /// The origin runway (or airport) followed by every flattened leg whose fix has coordinates.
 std::vector<RouteLeg> DisplayLegs(const TerminalSelection& departure, const std::vector<RouteLeg>& allLegs);
 

@@ -22,6 +22,7 @@ void PageArr::BuildLists() {
             approaches.push_back({"", candidate.name, LineKind::kApproach, &candidate});
         }
     }
+    NameApart(&stars);
     AddGroup(&leftLines, "STARS", std::move(stars));
     AddGroup(&leftLines, "APPROACHES", std::move(approaches));
 

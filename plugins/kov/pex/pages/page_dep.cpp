@@ -15,6 +15,7 @@ void PageDep::BuildLists() {
             sids.push_back({"", sid.name, LineKind::kSid, &sid});
         }
     }
+    NameApart(&sids);
     AddGroup(&leftLines, "SIDS", std::move(sids));
 
     std::vector<ListLine> runways;

@@ -20,31 +20,12 @@ namespace {
 using Lock = std::unique_lock<std::recursive_mutex>;
 
 constexpr int kLinesPerPage = 5;
+constexpr size_t kScreenColumns = 24;
 const char kSeparator[] = "------------------------";
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 Lock LockOf(Route* route) { return route ? Lock(route->lock) : Lock(); }
 
 }  // namespace
-
-bool ServesRunway(const std::string& runwayText, const std::string& designator) {
-    if (Trimmed(runwayText).empty()) return true;
-    size_t start = 0;
-    while (start <= runwayText.size()) {
-        size_t end = runwayText.find(',', start);
-        if (end == std::string::npos) end = runwayText.size();
-        std::string name = Trimmed(runwayText.substr(start, end - start));
-        if (name.size() > 2 && strncasecmp(name.c_str(), "RW", 2) == 0) name = name.substr(2);
-        if (!name.empty() && strcasecmp(name.c_str(), designator.c_str()) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 PageDepArrBase::PageDepArrBase(PEXUnit* owner, Airport* shown, SelectionRecord which)
     : Page(owner), airport(shown), record(which) {
@@ -72,6 +53,21 @@ bool PageDepArrBase::Refresh(Route* route) {
     if (!airport || !selection || selection->airport != airport) return false;
     ReadRecord(*selection);
     return true;
+}
+
+void PageDepArrBase::NameApart(std::vector<ListLine>* items) {
+    std::vector<std::string> texts;
+    for (const ListLine& item : *items) {
+        size_t sameName = 0;
+        for (const ListLine& other : *items) sameName += other.text == item.text ? 1 : 0;
+        std::string label;
+        if (sameName > 1 && item.object) label = RunwayLabel(static_cast<const Procedure*>(item.object)->runway);
+        texts.push_back(label.empty() ? item.text : item.text + "." + label);
+    }
+    for (size_t i = 0; i < items->size(); ++i) {
+        (*items)[i].shortText = (*items)[i].text;
+        (*items)[i].text = texts[i];
+    }
 }
 
 void PageDepArrBase::AddGroup(std::vector<ListLine>* lines, const std::string& label, std::vector<ListLine> items) {
@@ -129,7 +125,11 @@ void PageDepArrBase::RenderList(const std::vector<ListLine>& lines, bool leftCol
         if (!marker) {
             Append(recordIndex, line.text);
         } else if (leftColumn) {
-            Append(recordIndex, line.text + " " + marker);
+            // The right column is drawn first; a runway suffix gives way to the marker.
+            const size_t room = kScreenColumns - 1 - this->lines[RightRecord(row)].text.size();
+            std::string text = line.text + " " + marker;
+            if (text.size() > room && !line.shortText.empty()) text = line.shortText + " " + marker;
+            Append(recordIndex, text);
         } else {
             Append(recordIndex, std::string(marker) + " " + line.text);
         }
@@ -158,8 +158,8 @@ void PageDepArrBase::Render(int32_t page) {
         activeRecord = record == SelectionRecord::kDeparture ? &active->departure : &active->arrival;
         if (activeRecord->airport != airport) activeRecord = nullptr;
     }
-    RenderList(leftLines, true, activeRecord);
     RenderList(rightLines, false, activeRecord);
+    RenderList(leftLines, true, activeRecord);
 
     SetLabel(CentreRecord(5), kSeparator);
     const bool isModified = modified && active && IsModified(*modified, *active);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugins/kov/pex/page.h"
+#include "plugins/kov/route/procedure_runways.h"
 #include "varnel/terminal_selection.h"
 
 class Airport;
@@ -24,9 +26,6 @@ enum class SelectionRecord {
     kOther,      ///< a record of the page's own that belongs to no route
 };
 
-/// True when a procedure's runway text ("31L,31R"; empty for every runway) names the runway.
-bool ServesRunway(const std::string& runwayText, const std::string& designator);
-
 class PageDepArrBase : public Page {
 public:
     PageDepArrBase(PEXUnit* unit, Airport* airport, SelectionRecord record);
@@ -40,10 +39,15 @@ protected:
     enum class LineKind { kNothing, kSid, kStar, kApproach, kRunway, kTransition, kApproachTransition };
     /// One line of a list: what it shows and what it stands for.
     struct ListLine {
+        ListLine() = default;
+        ListLine(std::string labelText, std::string shown, LineKind lineKind, void* standsFor)
+            : label(std::move(labelText)), text(std::move(shown)), kind(lineKind), object(standsFor) {}
         std::string label;  ///< group label, on the first line of a group only
         std::string text;
         LineKind kind = LineKind::kNothing;
         void* object = nullptr;  ///< Procedure or Runway
+        /// The text without what tells same-named procedures apart, for a row too full for it.
+        std::string shortText;
     };
 
     /// The title after the airport identifier (" DEPARTURES", " ARRIVALS").
@@ -57,6 +61,9 @@ protected:
     /// Writes the pending selections into the record (the route's lock is held).
     virtual void WriteRecord(Route* route) = 0;
 
+    /// Procedure lines of one name get their runway (".04R", ".31B") so the pilot can tell
+    /// them apart.
+    static void NameApart(std::vector<ListLine>* items);
     /// Appends a group: its label on the first line, "-NONE-" when it has no items.
     void AddGroup(std::vector<ListLine>* lines, const std::string& label, std::vector<ListLine> items);
 

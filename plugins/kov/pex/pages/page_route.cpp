@@ -1,6 +1,8 @@
 // RTE pages: rendering from the modified route and the key handlers that edit it.
 #include "plugins/kov/pex/pages/page_route.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -10,6 +12,9 @@
 #include "plugins/kov/pex/page_factory.h"
 #include "plugins/kov/pex/pages/demo_route.h"
 #include "plugins/kov/route/route.h"
+#include "shared/debug/debug.h"
+#include "varnel/airport.h"
+#include "varnel/airway.h"
 #include "varnel/pex_key.h"
 #include "varnel/pex_unit.h"
 
@@ -26,6 +31,18 @@ const char kDelete[] = "DELETE";
 constexpr int kEntriesPerPage = 5;
 constexpr int32_t kKeyErase = kPEXKeyLineSelectLeft1 + 5;
 constexpr int32_t kKeyActivate = kPEXKeyLineSelectRight1 + 5;
+
+/// A fix of that ident at either end of a segment of the airways of that name: airways are
+/// flown both ways, so the first fix of the stored order is an exit too.
+NavObject* AirwayFix(NavigationDatabaseImpl* database, const std::string& via, const std::string& ident) {
+    if (NavObject* fix = database->FindAirwayFix(via.c_str(), ident.c_str())) return fix;
+    for (const Airway* airway : database->FindAirways(via.c_str())) {
+        for (const AirwaySegment* segment : airway->segments) {
+            if (segment->from && strcasecmp(segment->from->ident.c_str(), ident.c_str()) == 0) return segment->from;
+        }
+    }
+    return nullptr;
+}
 
 /// First entry index shown on a page from 2 on.
 size_t FirstIndexOf(int32_t page) { return static_cast<size_t>(page - 2) * kEntriesPerPage; }
@@ -165,6 +182,10 @@ bool PageRoute::PromptKey(Route& route, int32_t key) {
 
 void PageRoute::PlanKey(Route& route, NavigationDatabaseImpl* database, int32_t key) {
     std::string& scratchpad = unit->scratchpadText;
+    if (scratchpad == kDelete) {
+        DeletePlanField(route, key);
+        return;
+    }
     switch (key) {
         case kPEXKeyLineSelectLeft1:
             EnterAirport(route, database, true);
@@ -202,12 +223,38 @@ void PageRoute::PlanKey(Route& route, NavigationDatabaseImpl* database, int32_t 
                 unit->ShowMessage(kMessageNotInDataBase);
                 break;
             }
-            route.SetDepartureRunway(runway);
+            const Procedure* sid = route.departure.sid;
+            const std::string sidName = sid ? sid->name : std::string();
+            if (route.SetDepartureRunway(runway))
+                Log(kLogInfo, "KOV PEX", "SID %s does not serve runway %s: removed", sidName.c_str(),
+                    runway->ident.c_str());
             unit->ClearScratchpad();
             break;
         }
         default:
             break;  // FLT PLAN REQUEST has no data link to ask
+    }
+}
+
+void PageRoute::DeletePlanField(Route& route, int32_t key) {
+    bool deleted = false;
+    switch (key) {
+        case kPEXKeyLineSelectRight1:
+            if ((deleted = route.arrival.airport != nullptr)) route.SetDestination(nullptr);
+            break;
+        case kPEXKeyLineSelectRight1 + 1:
+            if ((deleted = !route.flightNumber.empty())) (void)route.SetFlightNumber("");
+            break;
+        case kPEXKeyLineSelectLeft1 + 2:
+            if ((deleted = route.departure.departureRunway != nullptr)) (void)route.SetDepartureRunway(nullptr);
+            break;
+        default:
+            break;  // the origin, the company route and the request are not deleted
+    }
+    if (deleted) {
+        unit->ClearScratchpad();
+    } else {
+        unit->ShowMessage(kMessageInvalidEntry);
     }
 }
 
@@ -240,12 +287,24 @@ void PageRoute::EntryKey(Route& route, NavigationDatabaseImpl* database, int32_t
     if (row < 0 || row >= kEntriesPerPage) return;
     const size_t index = FirstIndexOf(pageNumber) + static_cast<size_t>(row);
     if (index > route.entries.size()) return;
-    const bool generated = index < route.entries.size() && route.entries[index].isProcedure;
+    const bool freeLine = index == route.entries.size();
+    const bool generated = !freeLine && route.entries[index].isProcedure;
     if (generated && (!unit->scratchpadText.empty() || selectedObject)) {
         // A SID, STAR or approach line is rebuilt from the DEP/ARR selections every step, so an
         // edit of it would silently vanish.
         selectedObject = nullptr;
         unit->ShowMessage(kMessageInvalidEntry);
+        return;
+    }
+    if (unit->scratchpadText == kDelete && !selectedObject) {
+        // Either side of a line the pilot made removes it; a generated break comes back at the
+        // next rebuild and the free line holds nothing.
+        if (freeLine || route.entries[index].isDiscontinuity) {
+            unit->ShowMessage(kMessageInvalidEntry);
+        } else {
+            route.DeleteEntry(index);
+            unit->ClearScratchpad();
+        }
         return;
     }
     if (left >= 0) {
@@ -284,11 +343,8 @@ void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t i
     }
     if (!freeLine && !route.entries[index].isDirect && !route.entries[index].via.empty() && !selectedObject) {
         const std::string via = route.entries[index].via;
-        if (NavObject* fix = database->FindAirwayFix(via.c_str(), scratchpad.c_str())) {
+        if (NavObject* fix = AirwayFix(database, via, scratchpad)) {
             route.SetEntry(index, via, fix);
-            unit->ClearScratchpad();
-        } else if (scratchpad == kDelete) {
-            route.DeleteEntry(index);
             unit->ClearScratchpad();
         } else {
             unit->ShowMessage(kMessageInvalidEntry);

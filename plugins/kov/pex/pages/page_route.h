@@ -29,6 +29,8 @@ private:
     void RenderPrompts(bool modified, uint32_t status);
 
     void PlanKey(Route& route, NavigationDatabaseImpl* database, int32_t key);
+    /// DELETE on page 1: destination, flight number and runway go; other lines refuse it.
+    void DeletePlanField(Route& route, int32_t key);
     void EntryKey(Route& route, NavigationDatabaseImpl* database, int32_t key);
     /// Row 6 of every page; true when the key was one of its prompts.
     bool PromptKey(Route& route, int32_t key);

@@ -209,6 +209,8 @@ TEST_F(TrafficCollection, PublishesEveryAircraftButTheUserOnceTheReplyIsComplete
     collector.Add(Entry(4, 4, 202, 4000), kUser);
     ASSERT_EQ(Published(copy), 3);
     EXPECT_EQ(copy.entries[0].altitude, 2000.0f);
+    EXPECT_EQ(copy.entries[0].objectId, 200u);
+    EXPECT_EQ(copy.entries[2].objectId, 202u);
     EXPECT_EQ(copy.entries[0].latitude, 49.0);
     EXPECT_EQ(copy.entries[0].longitude, 10.0);
     EXPECT_EQ(copy.entries[0].verticalSpeed, 5.0f);
@@ -217,20 +219,19 @@ TEST_F(TrafficCollection, PublishesEveryAircraftButTheUserOnceTheReplyIsComplete
     EXPECT_EQ(copy.entries[2].altitude, 4000.0f);
 }
 
-TEST_F(TrafficCollection, OnlyTheUserInRangeKeepsThePreviousList) {
-    collector.Add(Entry(1, 2, kUser, 0), kUser);
-    collector.Add(Entry(2, 2, 300, 5000), kUser);
-    ASSERT_EQ(Published(copy), 1);
-    collector.Add(Entry(1, 1, kUser, 0), kUser);
-    ASSERT_EQ(Published(copy), 1);
-    EXPECT_EQ(copy.entries[0].altitude, 5000.0f);
-}
-
-TEST_F(TrafficCollection, AReplyOfNoAircraftClearsTheList) {
-    collector.Add(Entry(1, 2, kUser, 0), kUser);
-    collector.Add(Entry(2, 2, 300, 5000), kUser);
-    collector.Add(Entry(0, 0, 0, 0), kUser);
-    EXPECT_EQ(Published(copy), -1);
+// The aircraft that left must leave the picture too: the user alone, or nobody, is an empty list.
+TEST_F(TrafficCollection, OnlyTheUserInRangeOrNobodyIsAnEmptyList) {
+    const std::vector<std::vector<TrafficReplyEntry>> emptyReplies = {
+        {Entry(1, 1, kUser, 0)},
+        {Entry(0, 0, 0, 0)},
+    };
+    for (const auto& reply : emptyReplies) {
+        collector.Add(Entry(1, 2, kUser, 0), kUser);
+        collector.Add(Entry(2, 2, 300, 5000), kUser);
+        ASSERT_EQ(Published(copy), 1);
+        for (const TrafficReplyEntry& e : reply) collector.Add(e, kUser);
+        EXPECT_EQ(Published(copy), 0) << reply.front().total;
+    }
 }
 
 TEST_F(TrafficCollection, BadVerticalSpeedsBecomeZero) {

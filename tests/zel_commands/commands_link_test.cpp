@@ -233,6 +233,23 @@ TEST_F(ZelCommands, PauseResumeRateAndReset) {
     EXPECT_TRUE(Logged("error: Unknown simulation command."));
 }
 
+// simhost runs at most 128 times real time: a faster rate asked for is never reported, and the
+// next change must step from the rate simhost has, not from the one asked for.
+TEST_F(ZelCommands, ARateTheSimulatorRefusesIsNotTakenAsSet) {
+    SimLinkTest::SimhostProcess simhost;
+    ASSERT_NE(simhost.Port(), 0);
+    Connect();
+    const std::pair<int32_t, float> rates[] = {{128, 128.0f}, {256, 128.0f}, {1, 1.0f}};
+    for (const auto& [asked, reached] : rates) {
+        DataSimulationCommand rate{9, asked};
+        Send(kDataSimulationCommand, rate);
+        ASSERT_TRUE(CaughtUp());
+        EXPECT_TRUE(SimReaches("SIMULATION RATE", "Number", reached)) << asked;
+        ASSERT_TRUE(CaughtUp());
+    }
+    EXPECT_EQ(reader.Read("SIMULATION RATE", "Number"), 1.0f);
+}
+
 TEST_F(ZelCommands, EnginesShutDownAndStartAgain) {
     SimLinkTest::SimhostProcess simhost({"--rate", "8"});
     ASSERT_NE(simhost.Port(), 0);

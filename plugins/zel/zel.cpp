@@ -1,8 +1,6 @@
 // The step: blocks from the raw record while connected, reconnection every 5 s otherwise.
 #include "zel.h"
 
-#include <ctime>
-
 #include "varnel/data_ids.h"
 #include "world_queries.h"
 
@@ -26,9 +24,7 @@ void ZelModule::Step(float dt) {
     if (session.Connected()) {
         // Until this link's first reply the record holds nothing new to publish.
         if (record.userObjectId.load() != -1) {
-            std::time_t now = std::time(nullptr);
-            StepInputs inputs{record, session.State(), {}, session.Caches().WeatherText()};
-            gmtime_r(&now, &inputs.utc);
+            StepInputs inputs{record, session.State(), session.Caches().WeatherText()};
             FillStateBlocks(blocks, inputs);
             session.Caches().CopyDensities(blocks.trafficDensity);
         }

@@ -10,6 +10,7 @@
 #include "varnel/data_failures.h"
 #include "varnel/data_flight_ident.h"
 #include "varnel/data_fuel.h"
+#include "varnel/data_gps_position.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_mcp.h"
 #include "varnel/data_payload.h"
@@ -279,6 +280,18 @@ TEST_F(ZelCommands, ClockDayAndGearHandle) {
     float seconds = reader.Read("ZULU TIME", "Seconds");
     EXPECT_GE(seconds, 13 * 3600 + 45 * 60);
     EXPECT_LT(seconds, 13 * 3600 + 47 * 60);
+    // The time the GPS block shows is the one set in the simulator, whatever the computer's.
+    auto* gps = Block<DataGpsPosition>(kDataGpsPosition);
+    EXPECT_TRUE(StepUntil([&] { return gps->left.utcHour == 13 && gps->left.utcMonth == 4; }))
+        << gps->left.utcHour << " h, month " << gps->left.utcMonth;
+    EXPECT_EQ(gps->right.utcDay, 10);
+    EXPECT_EQ(gps->left.timeValid, 1);
+    DataSetClock night{2, 3.0f};
+    DataSetClock summer{4, 210.0f};
+    Send(kDataSetClock, night);
+    Send(kDataSetClock, summer);
+    EXPECT_TRUE(StepUntil([&] { return gps->left.utcHour == 3 && gps->left.utcMonth == 7; }))
+        << gps->left.utcHour << " h, month " << gps->left.utcMonth;
 }
 
 TEST_F(ZelCommands, CommandsWithoutALinkAreDropped) {

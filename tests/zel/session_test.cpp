@@ -12,6 +12,7 @@
 
 #include "varnel/data_airspeed.h"
 #include "varnel/data_attitude.h"
+#include "varnel/data_flight_ident.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_mcp.h"
 #include "varnel/data_position.h"
@@ -181,6 +182,32 @@ TEST_F(ZelHost, LosingTheSimulatorInvalidatesTheBlocksAndKeepsTheirValues) {
     ASSERT_TRUE(Logged("info: ZEL connected"));
     ASSERT_TRUE(StepUntil([&] { return Block<DataPosition>(kDataPosition)->valid == 1; }));
     EXPECT_TRUE(Logged("info: ZEL requests registered"));
+}
+
+// Block 3 shows the simulator's pause state from the link's first data on, not a start value
+// that holds until the next pause event.
+TEST_F(ZelHost, ThePauseStateIsTheSimulatorsFromTheFirstData) {
+    SimLinkTest::SimhostProcess simhost;
+    ASSERT_NE(simhost.Port(), 0);
+    Load();
+    auto* ident = Block<DataFlightIdent>(kDataFlightIdent);
+    ASSERT_TRUE(StepUntil([&] { return ident->valid == 1 && ident->simulationPaused == 0; }))
+        << "paused " << static_cast<int>(ident->simulationPaused);
+    EXPECT_EQ(ident->simulationRunning, 1);
+}
+
+TEST_F(ZelHost, ASimulatorPausedBeforeTheLinkShowsPaused) {
+    SimLinkTest::SimhostProcess simhost;
+    ASSERT_NE(simhost.Port(), 0);
+    Observer observer;
+    ASSERT_TRUE(observer.Open());
+    ASSERT_TRUE(observer.Pause());
+    Load();
+    auto* ident = Block<DataFlightIdent>(kDataFlightIdent);
+    ASSERT_TRUE(StepUntil([&] { return ident->valid == 1; }));
+    EXPECT_EQ(ident->simulationPaused, 1);
+    observer.Transmit("PAUSE_OFF", 0);
+    EXPECT_TRUE(StepUntil([&] { return ident->simulationPaused == 0; }));
 }
 
 TEST_F(ZelHost, UnloadEndsTheLink) {

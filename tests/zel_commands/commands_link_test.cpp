@@ -240,6 +240,10 @@ TEST_F(ZelCommands, ARateTheSimulatorRefusesIsNotTakenAsSet) {
     SimLinkTest::SimhostProcess simhost;
     ASSERT_NE(simhost.Port(), 0);
     Connect();
+    // Paused, so 128 times real time costs simhost nothing on a busy machine.
+    DataSimulationCommand pause{1, 0};
+    Send(kDataSimulationCommand, pause);
+    ASSERT_TRUE(StepUntil([&] { return Block<DataFlightIdent>(kDataFlightIdent)->simulationPaused == 1; }));
     const std::pair<int32_t, float> rates[] = {{128, 128.0f}, {256, 128.0f}, {1, 1.0f}};
     for (const auto& [asked, reached] : rates) {
         DataSimulationCommand rate{9, asked};

@@ -513,6 +513,15 @@ bool ClientSession::Subscribe(Reader& in, uint32_t sendId) {
         if (strcasecmp(system.c_str(), k) == 0) {
             subscriptions[event] = k;
             Log(kLogInfo, "simhost", "Client %u subscribes to \"%s\"", id, k);
+            // As the simulator does, "Pause" answers at once with the current state, so a client
+            // connecting to a running simulation need not wait for the next pause to know it.
+            if (strcasecmp(k, "Pause") == 0) {
+                Writer w(SimProtocol::kRecvEvent);
+                w.U32(SIMCONNECT_UNUSED);
+                w.U32(event);
+                w.U32(sim.Paused() ? 1 : 0);
+                Queue(w);
+            }
             return true;
         }
     }

@@ -8,7 +8,7 @@ namespace SimHost {
 namespace {
 
 enum class Kind { Angle, Length, Speed, Acceleration, AngularRate, Fraction, Temperature, Pressure, Weight,
-                  Volume, Flow, Frequency, Plain };
+                  Volume, Flow, Frequency, Time, Plain };
 
 struct UnitInfo {
     const char* text;  // lower case, single spaces
@@ -45,6 +45,8 @@ const UnitInfo kUnits[] = {
     {"gallons", Kind::Volume, 1.0, 0}, {"liters", Kind::Volume, 0.264172052, 0},
     {"pounds per hour", Kind::Flow, 1.0, 0}, {"kilograms per hour", Kind::Flow, 2.20462262, 0},
     {"mhz", Kind::Frequency, 1.0, 0}, {"khz", Kind::Frequency, 0.001, 0}, {"hz", Kind::Frequency, 1e-6, 0},
+    {"seconds", Kind::Time, 1.0, 0}, {"second", Kind::Time, 1.0, 0}, {"minutes", Kind::Time, 60.0, 0},
+    {"hours", Kind::Time, 3600.0, 0},
     {"bool", Kind::Plain, 1, 0}, {"number", Kind::Plain, 1, 0}, {"enum", Kind::Plain, 1, 0},
     {"position", Kind::Plain, 1, 0}, {"mach", Kind::Plain, 1, 0}, {"bco16", Kind::Plain, 1, 0},
     {"frequency bcd16", Kind::Plain, 1, 0}, {"string", Kind::Plain, 1, 0}, {"", Kind::Plain, 1, 0},

@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "client_session.h"
@@ -14,6 +16,7 @@
 #include "simconnect/simconnect.h"
 #include "simulation.h"
 #include "src/client_connection.h"
+#include "tests/support/flooding_simulator.h"
 
 namespace {
 
@@ -187,6 +190,58 @@ void BM_LoopbackFullTable(benchmark::State& state) {
     serving.join();
 }
 BENCHMARK(BM_LoopbackFullTable)->UseRealTime();
+
+/// The process's resident memory, kilobytes (VmRSS), or 0 where /proc is missing.
+double ResidentKb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return 0.0;
+    char line[256];
+    double kb = 0.0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::atof(line + 6);
+    }
+    std::fclose(f);
+    return kb;
+}
+
+/// A simulator sending valid 1 KiB frames as fast as the socket takes them; one iteration is one
+/// dispatch call. "most_buffered_bytes" is the largest backlog the client held while delivering,
+/// "rss_growth_kb" how much the process grew over the whole run: both stay flat however long the
+/// flood lasts.
+void BM_FloodedDispatch(benchmark::State& state) {
+    SilenceLog();
+    SimLinkTest::FloodingSimulator flood(1024);
+    setenv("SIMCONNECT_ADDR", ("127.0.0.1:" + std::to_string(flood.Port())).c_str(), 1);
+    HANDLE h = nullptr;
+    if (SimConnect_Open(&h, "bench", nullptr, 0, nullptr, 0) < 0) {
+        state.SkipWithError("cannot open");
+        return;
+    }
+    flood.WaitUntilBacklogged();
+    struct Seen {
+        SimConnectClient::Connection* link;
+        uint64_t frames = 0;
+        size_t mostBuffered = 0;
+    } seen{static_cast<SimConnectClient::Connection*>(h)};
+    auto proc = [](SIMCONNECT_RECV*, DWORD, void* context) {
+        auto* s = static_cast<Seen*>(context);
+        ++s->frames;
+        s->mostBuffered = std::max(s->mostBuffered, s->link->BufferedBytes());
+    };
+    double startKb = ResidentKb();
+    for (auto _ : state) {
+        if (SimConnect_CallDispatch(h, proc, &seen) < 0) {
+            state.SkipWithError("link lost");
+            break;
+        }
+    }
+    state.counters["rss_growth_kb"] = ResidentKb() - startKb;
+    state.counters["most_buffered_bytes"] = static_cast<double>(seen.mostBuffered);
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(seen.frames), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<int64_t>(seen.frames * flood.FrameBytes()));
+    SimConnect_Close(h);
+}
+BENCHMARK(BM_FloodedDispatch)->UseRealTime()->MinTime(5.0);
 
 }  // namespace
 

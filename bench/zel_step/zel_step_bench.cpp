@@ -63,8 +63,7 @@ void BM_StepWork(benchmark::State& state) {
                 record.Set(row, static_cast<float>(row) * 0.01f + wobble);
             }
         }
-        Zel::StepInputs inputs{record, simState, {}, "GLOB METAR 000000Z 24008KT"};
-        inputs.utc.tm_hour = static_cast<int>(step % 24);
+        Zel::StepInputs inputs{record, simState, "GLOB METAR 000000Z 24008KT"};
         Zel::FillStateBlocks(blocks, inputs);
         autopilot.Update(record, events);
         failures.Step(1.0f / 60.0f);

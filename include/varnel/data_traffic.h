@@ -1,5 +1,6 @@
 // Block 42: the traffic advisory picture WELM publishes each step, one target record per entry
-// of the simulator's traffic list (by list position, not by aircraft).
+// of the simulator's traffic list, in list order. A record's class history belongs to the
+// aircraft (its object id), not to its place in the list.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,13 @@ enum ThreatClass : int32_t {
 struct TrafficTarget {
     double longitude = 0.0;      ///< degrees
     double latitude = 0.0;       ///< degrees
-    float altitude = 0.0f;       ///< feet
+    float altitude = 0.0f;       ///< feet above sea level (true altitude)
     float verticalSpeed = 0.0f;  ///< feet per second
     uint8_t onGround = 0;
-    int32_t previousClass = kThreatOther;  ///< class in the previous step at this index
-    float targetRate = 0.0f;  ///< feet per minute chosen when this index entered class 3
+    int32_t previousClass = kThreatOther;  ///< this aircraft's class as this step leaves it
+    float targetRate = 0.0f;  ///< feet per minute chosen when this aircraft entered class 3
     int32_t threatClass = kThreatOther;
+    uint32_t objectId = 0;    ///< the simulator's id of the aircraft
 };
 
 /// Written on the simulation thread; the navigation display reads it without a lock.

@@ -37,9 +37,10 @@ struct DataWeatherQuery {
 struct TrafficEntry {
     double longitude = 0.0;      ///< degrees
     double latitude = 0.0;       ///< degrees
-    float altitude = 0.0f;       ///< feet
+    float altitude = 0.0f;       ///< feet above sea level (true altitude)
     float verticalSpeed = 0.0f;  ///< feet per second
     uint8_t onGround = 0;
+    uint32_t objectId = 0;       ///< the simulator's id of this aircraft, stable while it exists
 };
 
 struct TrafficList {

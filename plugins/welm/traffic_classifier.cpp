@@ -20,6 +20,10 @@ constexpr double kSteepRateWithinNm = 1.5;
 constexpr double kSteepRateWithinFt = 300.0;
 constexpr float kSteepRateFpm = 2500.0f;
 constexpr float kNormalRateFpm = 1500.0f;
+// Heights of the usual airborne collision avoidance logic: resolution advisories need room to
+// manoeuvre, and near the ground the crew must not be distracted at all.
+constexpr float kResolutionsFromRadioAltitudeFt = 1000.0f;
+constexpr float kAuralFromRadioAltitudeFt = 400.0f;
 
 }  // namespace
 
@@ -52,6 +56,31 @@ int32_t RuleClass(double distanceNm, double altitudeDifferenceFt) {
 int32_t ClassifyTarget(double distanceNm, double altitudeDifferenceFt, int32_t previous) {
     int32_t decided = RuleClass(distanceNm, altitudeDifferenceFt);
     return decided == kNoRuleDecides ? previous : decided;
+}
+
+Inhibitions InhibitionsAt(float radioAltitudeFt, bool ownOnGround) {
+    Inhibitions out;
+    bool known = std::isfinite(radioAltitudeFt);
+    out.resolutions = !known || ownOnGround || radioAltitudeFt < kResolutionsFromRadioAltitudeFt;
+    out.aural = !known || ownOnGround || radioAltitudeFt < kAuralFromRadioAltitudeFt;
+    return out;
+}
+
+int32_t InhibitedClass(int32_t threatClass, bool targetOnGround, const Inhibitions& inhibitions) {
+    if (targetOnGround && threatClass > kThreatProximate) return kThreatProximate;
+    if (inhibitions.resolutions && threatClass == kThreatResolutionAdvisory) return kThreatTrafficAdvisory;
+    return threatClass;
+}
+
+bool IsResolutionAdvisory(Advisory advisory) {
+    return advisory != kAdvisoryTraffic && advisory != kAdvisoryClearConflict && advisory >= 0 &&
+           advisory < kAdvisoryCount;
+}
+
+int32_t AdvisoryPriority(Advisory advisory) {
+    if (advisory == kAdvisoryTraffic) return 2;
+    if (advisory == kAdvisoryClearConflict) return 1;
+    return 0;
 }
 
 float AdvisoryRate(double distanceNm, double altitudeDifferenceFt) {

@@ -27,6 +27,25 @@ int32_t RuleClass(double distanceNm, double altitudeDifferenceFt);
 /// RuleClass, with `previous` where no rule decides.
 int32_t ClassifyTarget(double distanceNm, double altitudeDifferenceFt, int32_t previous);
 
+/// What the own aircraft's height and state leave of the advisories.
+struct Inhibitions {
+    bool resolutions = false;  ///< a would-be resolution advisory is given as a traffic advisory
+    bool aural = false;        ///< nothing is said
+};
+
+/// Below 1000 ft radio altitude no resolution advisory is given; below 400 ft, and on the
+/// ground, no advisory is spoken. An unknown height (not a number) inhibits both.
+Inhibitions InhibitionsAt(float radioAltitudeFt, bool ownOnGround);
+
+/// The class an aircraft is given once the inhibitions apply: an aircraft on the ground is never
+/// more than proximate traffic, and without resolutions a class 3 is a class 2.
+int32_t InhibitedClass(int32_t threatClass, bool targetOnGround, const Inhibitions& inhibitions);
+
+/// Resolution advisories are said before, and over, traffic advisories.
+bool IsResolutionAdvisory(Advisory advisory);
+/// 0 for resolution advisories, 1 for "clear of conflict", 2 for "traffic": lower is said first.
+int32_t AdvisoryPriority(Advisory advisory);
+
 /// Climb rate a resolution advisory asks for, feet per minute.
 float AdvisoryRate(double distanceNm, double altitudeDifferenceFt);
 

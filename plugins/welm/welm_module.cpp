@@ -5,7 +5,9 @@
 #include "varnel/data_altitude.h"
 #include "varnel/data_flight_management.h"
 #include "varnel/data_ids.h"
+#include "varnel/data_position.h"
 #include "varnel/i_system.h"
+#include "traffic_classifier.h"
 
 namespace Welm {
 
@@ -37,20 +39,29 @@ void WelmModule::Play(Advisory advisory) {
     if (sounds[advisory] >= 0) system->PlaySound(sounds[advisory]);
 }
 
+void WelmModule::Stop(Advisory advisory) {
+    if (sounds[advisory] >= 0) system->StopSound(sounds[advisory]);
+}
+
 void WelmModule::Step() {
     if (!system) return;
     auto* altitude = ReadBlock<DataAltitude>(system, kDataAltitude);
     auto* verticalSpeed = ReadBlock<DataVerticalSpeed>(system, kDataVerticalSpeed);
     auto* management = ReadBlock<DataFlightManagement>(system, kDataFlightManagement);
-    if (!altitude || !verticalSpeed || !management) {
+    auto* radioAltitude = ReadBlock<DataRadioAltitude>(system, kDataRadioAltitude);
+    auto* position = ReadBlock<DataPosition>(system, kDataPosition);
+    if (!altitude || !verticalSpeed || !management || !radioAltitude || !position) {
         picture.Invalidate();
         return;
     }
     OwnAircraft own;
     own.latitudeDeg = management->latitude;
     own.longitudeDeg = management->longitude;
-    own.altitudeFt = altitude->indicatedAltitude;
+    // The traffic list holds true altitudes; the indicated one differs by the altimeter setting.
+    own.altitudeFt = altitude->altitude;
     own.verticalSpeedFpm = verticalSpeed->verticalSpeed;
+    own.radioAltitudeFt = radioAltitude->radioAltitude;
+    own.onGround = position->onGround != 0;
 
     DataTrafficQuery query;
     query.buffer = snapshot.get();
@@ -58,7 +69,15 @@ void WelmModule::Step() {
 
     announce.clear();
     picture.Update(own, *snapshot, queried, &announce);
-    for (Advisory advisory : announce) Play(advisory);
+    bool trafficStopped = false;
+    for (Advisory advisory : announce) {
+        // A resolution advisory must be heard at once: it cuts a "Traffic" still sounding.
+        if (IsResolutionAdvisory(advisory) && !trafficStopped) {
+            Stop(kAdvisoryTraffic);
+            trafficStopped = true;
+        }
+        Play(advisory);
+    }
 }
 
 bool WelmModule::GetData(int32_t id, void** out) {

@@ -31,6 +31,7 @@ public:
 private:
     void LoadSounds();
     void Play(Advisory advisory);
+    void Stop(Advisory advisory);
 
     ISystem* system;
     TrafficPicture picture;

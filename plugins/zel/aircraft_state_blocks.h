@@ -2,7 +2,6 @@
 // fills them from the raw record. Blocks are written only on the main thread.
 #pragma once
 
-#include <ctime>
 #include <mutex>
 #include <string>
 
@@ -72,7 +71,6 @@ struct AircraftStateBlocks {
 struct StepInputs {
     const FlightDataRecord& record;
     const SimState& simState;
-    std::tm utc;              // the computer's clock, once per step
     std::string weatherText;  // the last observation for the aircraft's position
 };
 

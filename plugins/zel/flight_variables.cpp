@@ -211,6 +211,9 @@ const FlightVariableRow kFlightVariables[kFlightVariableCount] = {
     {"ATC ID", "Degrees", true},
     {"ATC FLIGHT NUMBER", "Degrees", true},
     {"ATC AIRLINE", "Degrees", true},
+    {"ZULU TIME", "Seconds", false},
+    {"ZULU DAY OF YEAR", "Number", false},
+    {"ZULU YEAR", "Number", false},
 };
 
 }  // namespace Zel

@@ -214,9 +214,13 @@ enum FlightVariable : int {
     kAtcId = 204,
     kAtcFlightNumber = 205,
     kAtcAirline = 206,
+    // The simulator's clock: the GPS time of block 57 and the instructor's time and season.
+    kZuluTime = 207,
+    kZuluDayOfYear = 208,
+    kZuluYear = 209,
 };
 
-constexpr int kFlightVariableCount = 207;
+constexpr int kFlightVariableCount = 210;
 
 struct FlightVariableRow {
     const char* name;

@@ -8,15 +8,18 @@ namespace Zel {
 
 namespace {
 
-void FillGps(GpsPositionRecord& g, const FlightDataRecord& r, const std::tm& utc) {
+void FillGps(GpsPositionRecord& g, const FlightDataRecord& r) {
     g.latitude = Deg(r.Get(kPlaneLatitude));
     g.longitude = Deg(r.Get(kPlaneLongitude));
-    g.timeValid = 1;
-    g.utcDay = utc.tm_mday;
-    g.utcMonth = utc.tm_mon + 1;
-    g.utcHour = utc.tm_hour;
-    g.utcMinute = utc.tm_min;
-    g.utcSecond = utc.tm_sec;
+    // The simulated world's clock, which the instructor sets, not the computer's.
+    SimulatorUtc utc = ClockFromSimulator(r.Get(kZuluTime), r.Get(kZuluDayOfYear), r.Get(kZuluYear));
+    g.timeValid = utc.valid ? 1 : 0;
+    if (!utc.valid) return;
+    g.utcDay = utc.day;
+    g.utcMonth = utc.month;
+    g.utcHour = utc.hour;
+    g.utcMinute = utc.minute;
+    g.utcSecond = utc.second;
 }
 
 }  // namespace
@@ -63,8 +66,8 @@ void FillRadioBlocks(AircraftStateBlocks& b, const StepInputs& in) {
     b.transponder.transponderCode = TruncateToInt(r.Get(kTransponderCode_1));
     b.transponder.valid = 1;
 
-    FillGps(b.gpsPosition.left, r, in.utc);
-    FillGps(b.gpsPosition.right, r, in.utc);
+    FillGps(b.gpsPosition.left, r);
+    FillGps(b.gpsPosition.right, r);
     b.gpsPosition.valid = 1;
 
     b.airData.windSpeed = r.Get(kAmbientWindVelocity);

@@ -18,16 +18,35 @@ SimSession::~SimSession() {
     Shutdown();
 }
 
-bool SimSession::Connect() {
-    // A link lost earlier leaves its receiver ending by itself and its handle open.
-    if (receiverThread.joinable()) receiverThread.join();
+void SimSession::RequestConnect() {
+    if (connected.load()) return;
     {
-        std::unique_lock<std::shared_mutex> lock(linkLock);
-        if (handle != nullptr) {
-            SimConnect_Close(handle);
-            handle = nullptr;
-        }
+        std::lock_guard<std::mutex> guard(requestLock);
+        if (stopping) return;
+        connectRequested = true;
+        if (!linkThread.joinable()) linkThread = std::thread(&SimSession::LinkLoop, this);
     }
+    requestSignal.notify_one();
+}
+
+void SimSession::LinkLoop() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> guard(requestLock);
+            requestSignal.wait(guard, [this] { return connectRequested || stopping; });
+            if (stopping) return;
+            connectRequested = false;
+        }
+        if (!Open()) continue;
+        ReceiverLoop();
+        // The link is lost or ending: its handle goes now, not at the next attempt.
+        CloseHandle();
+    }
+}
+
+bool SimSession::Open() {
+    // SimConnect_Open can wait seconds for a simulator that does not answer; only this thread
+    // waits for it.
     HANDLE opened = nullptr;
     if (SimConnect_Open(&opened, "SimDataProvider", nullptr, 0, nullptr, 0) < 0) {
         Log(kLogWarning, "ZEL", "ZEL can not be conntected");
@@ -42,28 +61,42 @@ bool SimSession::Connect() {
     caches.Reset();
     // The blocks wait for this link's first reply rather than show the last link's values as new.
     record.userObjectId.store(-1);
-    connected.store(true);
+    // Until the simulator answers, the state is the one a new link starts with.
+    simState.simulationRunning.store(1);
+    simState.paused.store(1);
+    {
+        // Shut down while opening: the link is not used.
+        std::lock_guard<std::mutex> guard(requestLock);
+        if (stopping) {
+            CloseHandle();
+            return false;
+        }
+        // Under the request lock, so a shutdown that comes now clears running after this.
+        running.store(true);
+        connected.store(true);
+    }
     return true;
 }
 
-void SimSession::StartReceiver() {
-    if (receiverThread.joinable()) receiverThread.join();
-    running.store(true);
-    receiverThread = std::thread(&SimSession::ReceiverLoop, this);
+void SimSession::CloseHandle() {
+    std::unique_lock<std::shared_mutex> lock(linkLock);
+    if (handle != nullptr) {
+        SimConnect_Close(handle);
+        handle = nullptr;
+    }
 }
 
 void SimSession::Shutdown() {
     bool wasConnected = connected.load();
-    running.store(false);
-    if (receiverThread.joinable()) receiverThread.join();
     {
-        std::unique_lock<std::shared_mutex> lock(linkLock);
-        if (handle != nullptr) {
-            SimConnect_Close(handle);
-            handle = nullptr;
-        }
+        std::lock_guard<std::mutex> guard(requestLock);
+        stopping = true;
+        running.store(false);
     }
-    if (wasConnected) {
+    requestSignal.notify_one();
+    if (linkThread.joinable()) linkThread.join();
+    CloseHandle();
+    if (wasConnected || connected.load()) {
         connected.store(false);
         Log(kLogInfo, "ZEL", "ZEL disconnected");
     }

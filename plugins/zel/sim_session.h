@@ -1,9 +1,12 @@
-// The one link to the simulator: opening it, the receiver thread that registers the requests,
-// dispatches the simulator's messages and sends queued events, and noticing when it is lost.
+// The one link to the simulator: the link thread that opens it when asked, registers the
+// requests, dispatches the simulator's messages and sends queued events until the link is lost,
+// then waits to be asked again. The simulation thread only asks; it never waits on the network.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <shared_mutex>
 #include <thread>
@@ -25,12 +28,11 @@ public:
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
 
-    /// Opens the link (main thread). A receiver left from a lost link is awaited and its
-    /// handle closed first.
-    bool Connect();
-    /// Starts the receiver thread on the open link.
-    void StartReceiver();
-    /// Ends the receiver and the link, whatever the state.
+    /// Asks the link thread for one attempt to open the link and returns at once (any thread).
+    /// While an attempt runs, the request is served when it ends; while connected it is ignored.
+    void RequestConnect();
+    /// Ends the attempt in progress (after its own time limit), the receiver and the link,
+    /// whatever the state.
     void Shutdown();
 
     bool Connected() const { return connected.load(); }
@@ -45,6 +47,10 @@ public:
     bool WithLink(const std::function<void(HANDLE, DataUpdateRequest*)>& use);
 
 private:
+    void LinkLoop();
+    /// One attempt (link thread); true with the link open and connected set.
+    bool Open();
+    void CloseHandle();
     void ReceiverLoop();
     void RegisterRequests();
     static void Dispatch(SIMCONNECT_RECV* message, DWORD size, void* context);
@@ -57,9 +63,15 @@ private:
     std::atomic<bool> connected{false};
     std::atomic<bool> running{false};
     HANDLE handle = nullptr;
-    std::thread receiverThread;
+    std::thread linkThread;
 
-    // Owned by the receiver thread while it runs.
+    // The requests to connect, from the simulation thread to the link thread.
+    std::mutex requestLock;
+    std::condition_variable requestSignal;
+    bool connectRequested = false;  // guarded by requestLock
+    bool stopping = false;          // guarded by requestLock
+
+    // Owned by the link thread while it runs.
     std::vector<std::shared_ptr<DataRequestBase>> requests;
     std::shared_ptr<SimulationCommand> commandRequest;
 

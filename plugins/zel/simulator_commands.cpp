@@ -187,8 +187,8 @@ void SimulatorCommands::Simulation(const DataSimulationCommand& command) {
             Log(kLogError, "ZEL", "Simulation rate %d not set: the rates must be positive.", command.argument);
             return;
         }
-        // Later commands step from the asked rate before the simulator reports it.
-        in.record.Set(kSimulationRate, static_cast<float>(command.argument));
+        // The record keeps what the simulator reports: a rate it refuses (past its limits) must
+        // not become the base of the next change.
         break;
     default:
         Log(kLogError, "ZEL", "Unknown simulation command.");

@@ -108,4 +108,28 @@ float ThrottleN1(float position) {
     return 0.23f + 0.93999994f * position;
 }
 
+SimulatorUtc ClockFromSimulator(float zuluSeconds, float dayOfYear, float year) {
+    SimulatorUtc out;
+    if (!(zuluSeconds >= 0.0f && zuluSeconds < 86400.0f) || !(year >= 1.0f && year < 100000.0f)) return out;
+    int32_t y = static_cast<int32_t>(year);
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (!(dayOfYear >= 1.0f && dayOfYear < (leap ? 367.0f : 366.0f))) return out;
+    static const int32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int32_t day = static_cast<int32_t>(dayOfYear);
+    int32_t month = 0;
+    for (; month < 11; ++month) {
+        int32_t length = kMonthDays[month] + (month == 1 && leap ? 1 : 0);
+        if (day <= length) break;
+        day -= length;
+    }
+    int32_t seconds = static_cast<int32_t>(zuluSeconds);
+    out.valid = true;
+    out.day = day;
+    out.month = month + 1;
+    out.hour = seconds / 3600;
+    out.minute = seconds / 60 % 60;
+    out.second = seconds % 60;
+    return out;
+}
+
 }  // namespace Zel

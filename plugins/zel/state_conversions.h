@@ -55,4 +55,16 @@ int32_t TruncateToInt(float value);
 /// N1 that a lever or axis position in 0..1 asks for.
 float ThrottleN1(float position);
 
+/// A UTC date and time of day in the simulated world.
+struct SimulatorUtc {
+    bool valid = false;  ///< false until the simulator's clock is known and makes sense
+    int32_t day = 0;     ///< 1 to 31
+    int32_t month = 0;   ///< 1 to 12
+    int32_t hour = 0, minute = 0, second = 0;
+};
+
+/// The date and time from the simulator's ZULU TIME (seconds of the day), ZULU DAY OF YEAR
+/// (1 for the first of January) and ZULU YEAR (Gregorian leap years).
+SimulatorUtc ClockFromSimulator(float zuluSeconds, float dayOfYear, float year);
+
 }  // namespace Zel

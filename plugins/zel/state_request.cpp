@@ -19,7 +19,10 @@ void StateRequest::Register() {
     pauseEvent = NextClientEventId();
     SimConnect_RequestSystemState(handle, aircraftLoadedRequest, "AircraftLoaded");
     SimConnect_SubscribeToSystemEvent(handle, aircraftLoadedEvent, "AircraftLoaded");
+    // The subscription answers with the current pause state, and the "Sim" state is asked at
+    // once: a new link must not show the state of the last one until something changes.
     SimConnect_SubscribeToSystemEvent(handle, pauseEvent, "Pause");
+    SimConnect_RequestSystemState(handle, simRequest, "Sim");
     lastSimRequest = Platform::Now();
 }
 

@@ -26,7 +26,9 @@ float CleanVerticalSpeed(double value) {
 
 void TrafficCollector::Add(const TrafficReplyEntry& entry, int32_t userObjectId) {
     if (entry.total == 0) {
-        list.Clear();
+        // Nothing in range is a picture too: readers must stop showing the aircraft that left.
+        list.Back().count = 0;
+        list.Publish();
         roundDone = true;
         return;
     }
@@ -42,19 +44,21 @@ void TrafficCollector::Add(const TrafficReplyEntry& entry, int32_t userObjectId)
         roundDone = false;
     }
     if (roundDone) return;
-    if (static_cast<int32_t>(entry.objectId) == userObjectId) return;
-    if (back.count >= TrafficList::kMaxEntries) return;
-    TrafficEntry& e = back.entries[back.count++];
-    e.longitude = entry.longitude;
-    e.latitude = entry.latitude;
-    e.altitude = NarrowToFloat(entry.altitude);
-    e.verticalSpeed = CleanVerticalSpeed(entry.verticalSpeed);
-    e.onGround = entry.onGround != 0.0 ? 1 : 0;
-    int64_t wanted = static_cast<int64_t>(entry.total) - 1;
-    if (wanted > TrafficList::kMaxEntries) wanted = TrafficList::kMaxEntries;
-    if (back.count >= wanted) {
-        // The list holds so many; the rest of a larger crowd is left out rather than overrun it.
-        if (wanted < static_cast<int64_t>(entry.total) - 1) {
+    bool user = static_cast<int32_t>(entry.objectId) == userObjectId;
+    if (!user && back.count < TrafficList::kMaxEntries) {
+        TrafficEntry& e = back.entries[back.count++];
+        e.longitude = entry.longitude;
+        e.latitude = entry.latitude;
+        e.altitude = NarrowToFloat(entry.altitude);
+        e.verticalSpeed = CleanVerticalSpeed(entry.verticalSpeed);
+        e.onGround = entry.onGround != 0.0 ? 1 : 0;
+        e.objectId = entry.objectId;
+    }
+    // The reply's last entry completes the picture, even when it is the user alone: an empty
+    // list then replaces the aircraft of the previous one.
+    if (entry.entryNumber == entry.total) {
+        if (entry.total - 1 > static_cast<DWORD>(TrafficList::kMaxEntries)) {
+            // The list holds so many; the rest of a larger crowd is left out rather than overrun it.
             Log(kLogWarning, "ZEL", "ZEL keeps the first %d of %u aircraft in range", TrafficList::kMaxEntries,
                 static_cast<unsigned>(entry.total - 1));
         }

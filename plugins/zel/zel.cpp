@@ -1,7 +1,6 @@
-// The step: blocks from the raw record while connected, reconnection every 5 s otherwise.
+// The step: blocks from the raw record while connected; otherwise a connection attempt at once
+// after a loss and every 5 s after that, each made on the session's own thread.
 #include "zel.h"
-
-#include <ctime>
 
 #include "varnel/data_ids.h"
 #include "world_queries.h"
@@ -15,7 +14,7 @@ constexpr double kReconnectPeriod = 5.0;
 }  // namespace
 
 ZelModule::ZelModule() {
-    if (session.Connect()) session.StartReceiver();
+    session.RequestConnect();
 }
 
 ZelModule::~ZelModule() {
@@ -24,19 +23,20 @@ ZelModule::~ZelModule() {
 
 void ZelModule::Step(float dt) {
     if (session.Connected()) {
+        wasConnected = true;
         // Until this link's first reply the record holds nothing new to publish.
         if (record.userObjectId.load() != -1) {
-            std::time_t now = std::time(nullptr);
-            StepInputs inputs{record, session.State(), {}, session.Caches().WeatherText()};
-            gmtime_r(&now, &inputs.utc);
+            StepInputs inputs{record, session.State(), session.Caches().WeatherText()};
             FillStateBlocks(blocks, inputs);
             session.Caches().CopyDensities(blocks.trafficDensity);
         }
     } else {
         sinceAttempt += dt;
-        if (sinceAttempt > kReconnectPeriod) {
+        // A simulator that went away may be back already (a restart): try at once, then wait.
+        if (wasConnected || sinceAttempt > kReconnectPeriod) {
+            wasConnected = false;
             sinceAttempt = 0.0;
-            if (session.Connect()) session.StartReceiver();
+            session.RequestConnect();
         }
         blocks.Invalidate();
     }

@@ -17,7 +17,7 @@ namespace Zel {
 
 class ZelModule {
 public:
-    /// Tries the first connection at once.
+    /// Asks for the first connection at once; it is made on the session's thread.
     ZelModule();
     ~ZelModule();
 
@@ -39,6 +39,8 @@ private:
     // Simulated seconds since the last attempt to connect: steps drive it, so a run whose
     // frames stall does not hammer a missing simulator and tests need not wait in real time.
     double sinceAttempt = 0.0;
+    // The last step saw the link up: its loss asks for a new attempt at once.
+    bool wasConnected = false;
 };
 
 }  // namespace Zel

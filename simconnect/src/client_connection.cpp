@@ -95,22 +95,26 @@ bool Connection::Open(const std::string& host, uint16_t port, const std::string&
     SimProtocol::Writer open(SimProtocol::kOpen, NextSendId());
     open.Text(appName);
     if (!Send(open)) return false;
-    // simhost answers at once; without that answer there is no simulator on this port.
+    // simhost answers at once; without that answer there is no simulator on this port. Only the
+    // first frame is taken here: whatever follows waits in the socket for Dispatch.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenReplyTimeoutMs);
-    while (pending.empty()) {
+    SimProtocol::Frame first;
+    bool answered = false;
+    while (!answered && !lost && !decoder.Failed()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        bool alive = ReceiveAvailable(true, static_cast<int>(std::min<long long>(left.count(), 100)));
-        SimProtocol::Frame frame;
-        while (decoder.Next(frame)) pending.push_back(std::move(frame));
-        if (!alive) break;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 100))) < 0 && errno != EINTR) break;
+        if (ReceiveChunk() == Received::kClosed) break;
+        answered = decoder.Next(first);
     }
-    if (pending.empty() || pending.front().kind != SimProtocol::kRecvOpen || lost) {
+    if (!answered || first.kind != SimProtocol::kRecvOpen || lost) {
         Log(kLogWarning, "SimConnect", "No simulator answered on %s:%u", host.c_str(), port);
         Shutdown();
         pending.clear();
         return false;
     }
+    pending.push_back(std::move(first));
     return true;
 }
 
@@ -139,27 +143,24 @@ bool Connection::Send(SimProtocol::Writer& writer) {
     return true;
 }
 
-bool Connection::ReceiveAvailable(bool wait, int timeoutMs) {
-    if (fd < 0) return false;
-    if (wait) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) < 0 && errno != EINTR) return false;
-    }
-    uint8_t chunk[16384];
+Connection::Received Connection::ReceiveChunk() {
+    if (fd < 0) return Received::kClosed;
+    uint8_t chunk[kChunk];
     for (;;) {
         ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
         if (n > 0) {
-            if (!decoder.Feed(chunk, static_cast<size_t>(n))) return false;
-            continue;
+            // A malformed stream shows as decoder.Failed(); the frames before it still count.
+            decoder.Feed(chunk, static_cast<size_t>(n));
+            return Received::kData;
         }
         if (n == 0) {
             lost = true;
-            return false;
+            return Received::kClosed;
         }
         if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return Received::kNothing;
         lost = true;
-        return false;
+        return Received::kClosed;
     }
 }
 
@@ -170,25 +171,39 @@ void Connection::MarkLost(const char* reason) {
 
 bool Connection::Dispatch(DispatchProc proc, void* context) {
     if (fd < 0) return false;
-    bool open = ReceiveAvailable(false, 0);
-    // Whole frames that arrived before a bad one, or before the peer went away, are delivered.
+    // Frames are delivered as they are decoded, before the next chunk is read, so the buffer
+    // never holds more than one incomplete frame and a chunk, however fast the peer sends.
+    size_t read = 0;
+    bool open = true;
     SimProtocol::Frame frame;
     for (;;) {
+        bool got = false;
         if (!pending.empty()) {
             frame = std::move(pending.front());
             pending.pop_front();
-        } else if (!decoder.Next(frame)) {
-            break;
+            got = true;
+        } else {
+            got = decoder.Next(frame);
         }
-        std::string error;
-        if (!BuildRecord(frame, message, error)) {
-            MarkLost(error.c_str());
-            return false;
+        if (got) {
+            std::string error;
+            if (!BuildRecord(frame, message, error)) {
+                MarkLost(error.c_str());
+                return false;
+            }
+            if (proc != nullptr) {
+                proc(reinterpret_cast<SIMCONNECT_RECV*>(message.data()), static_cast<DWORD>(message.size()), context);
+            }
+            if (fd < 0) return false;  // closed from inside the procedure
+            continue;
         }
-        if (proc != nullptr) {
-            proc(reinterpret_cast<SIMCONNECT_RECV*>(message.data()), static_cast<DWORD>(message.size()), context);
-        }
-        if (fd < 0) return false;  // closed from inside the procedure
+        // Whole frames that arrived before a bad one, or before the peer went away, are delivered.
+        if (decoder.Failed() || !open || read >= kDispatchBudget) break;
+        size_t before = decoder.Buffered();
+        Received received = ReceiveChunk();
+        if (received == Received::kNothing) break;
+        if (received == Received::kClosed) open = false;
+        read += decoder.Buffered() - before;
     }
     if (decoder.Failed()) {
         MarkLost(decoder.Error().c_str());

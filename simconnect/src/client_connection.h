@@ -31,13 +31,24 @@ public:
     /// The next send id; the writer must be built with it and passed to Send.
     uint32_t NextSendId() { return ++sendCounter; }
     uint32_t LastSendId() const { return sendCounter.load(); }
-    /// Receives whatever has arrived and delivers each message. False once the link is lost.
+    /// Delivers the messages that have arrived, reading and decoding a chunk at a time, up to
+    /// kDispatchBudget bytes per call so a peer that never stops sending cannot hold the caller.
+    /// False once the link is lost.
     bool Dispatch(DispatchProc proc, void* context);
     bool Lost() const { return lost.load(); }
     void Shutdown();
+    /// Bytes received and not yet delivered: at most one incomplete frame and one chunk.
+    size_t BufferedBytes() const { return decoder.Buffered(); }
+
+    /// Bytes read per receive call.
+    static constexpr size_t kChunk = 16384;
+    /// Bytes one Dispatch call reads at most before it returns.
+    static constexpr size_t kDispatchBudget = 1024 * 1024;
 
 private:
-    bool ReceiveAvailable(bool wait, int timeoutMs);
+    enum class Received { kData, kNothing, kClosed };
+    /// One receive of at most kChunk bytes into the decoder, without waiting.
+    Received ReceiveChunk();
     void MarkLost(const char* reason);
 
     int fd = -1;
@@ -45,7 +56,7 @@ private:
     std::atomic<uint32_t> sendCounter{0};
     std::atomic<bool> lost{false};
     SimProtocol::FrameDecoder decoder{true};
-    std::deque<SimProtocol::Frame> pending;  // frames read while opening, delivered first
+    std::deque<SimProtocol::Frame> pending;  // the open reply read while opening, delivered first
     std::vector<uint8_t> message;  // the record handed to the dispatch procedure
 };
 

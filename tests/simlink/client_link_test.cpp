@@ -218,6 +218,11 @@ TEST_F(SimLinkClient, PauseAndAbortReachSubscribers) {
                    m.As<SIMCONNECT_RECV_EVENT>().dwData == data;
         };
     };
+    // The subscription answers at once with the current state.
+    const Message* now = client.WaitFor([](const Message& m) { return m.Id() == SIMCONNECT_RECV_ID_EVENT; });
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->As<SIMCONNECT_RECV_EVENT>().uEventID, kPauseEvent);
+    EXPECT_EQ(now->As<SIMCONNECT_RECV_EVENT>().dwData, 0u);
     ASSERT_EQ(SimConnect_TransmitClientEvent(h, 0, kPauseOn, 1, 1900000000, 16), S_OK);
     EXPECT_NE(client.WaitFor(pauseEvent(1)), nullptr);
     ASSERT_EQ(SimConnect_TransmitClientEvent(h, 0, kPauseOff, 1, 1900000000, 16), S_OK);

@@ -212,6 +212,7 @@ TEST(SimHostUnits, ConvertBetweenUnitsOfOneKind) {
         {"Percent Over 100", "percent", 0.5, 50.0, true},
         {"Millibars", "inHg", 1013.25, 29.92, true},
         {"Gallons", "Liters", 1.0, 3.785, true},
+        {"Hours", "Seconds", 1.5, 5400.0, true},
         {"Feet", "Knots", 5.0, 5.0, true},          // different kinds: passed on unchanged
         {"Feet", "furlongs", 5.0, 5.0, false},      // unknown: passed on unchanged
     };

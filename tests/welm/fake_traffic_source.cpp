@@ -1,4 +1,5 @@
-// A stand-in for the simulator link: serves the test's scenario as blocks 6, 37, 43 and query 62.
+// A stand-in for the simulator link: serves the test's scenario as blocks 2, 6, 37, 38, 43 and
+// query 62.
 #include <cstring>
 
 #include "tests/welm/fake_traffic_source.h"
@@ -18,7 +19,8 @@ VARNEL_PLUGIN_EXPORT void OnUnload() {
 }
 
 VARNEL_PLUGIN_EXPORT bool GetData(int32_t id, void** out) {
-    bool own = id == kDataFlightManagement || id == kDataAltitude || id == kDataVerticalSpeed;
+    bool own = id == kDataFlightManagement || id == kDataAltitude || id == kDataVerticalSpeed ||
+               id == kDataRadioAltitude || id == kDataPosition;
     if (!own && id != kDataTrafficQuery) return false;
     if (!out) return true;
     if (!scenario) return false;
@@ -31,6 +33,12 @@ VARNEL_PLUGIN_EXPORT bool GetData(int32_t id, void** out) {
             return scenario->ownBlocks;
         case kDataVerticalSpeed:
             if (scenario->ownBlocks) *out = &scenario->verticalSpeed;
+            return scenario->ownBlocks;
+        case kDataRadioAltitude:
+            if (scenario->ownBlocks) *out = &scenario->radioAltitude;
+            return scenario->ownBlocks;
+        case kDataPosition:
+            if (scenario->ownBlocks) *out = &scenario->position;
             return scenario->ownBlocks;
         default: {
             if (!scenario->connected) return false;

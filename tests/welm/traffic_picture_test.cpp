@@ -1,5 +1,6 @@
 // The traffic step over whole lists: an aircraft flown through the classes with the messages it
-// triggers, class entries and exits, the flags, lists that shrink, and broken input.
+// triggers, class entries and exits, the flags, lists that shrink or reorder, the inhibitions near
+// and on the ground, and broken input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,13 +26,17 @@ protected:
         own.longitudeDeg = kOwnLongitude;
         own.altitudeFt = kOwnAltitude;
         own.verticalSpeedFpm = 0.0f;
+        own.radioAltitudeFt = 8000.0f;
+        own.onGround = false;
         list = std::make_unique<TrafficList>();
         picture = std::make_unique<TrafficPicture>();
     }
 
-    /// Entry i `distanceNm` due north of the own aircraft, `aboveFt` higher (negative: lower).
-    void Place(int i, double distanceNm, double aboveFt) {
+    /// Entry i `distanceNm` due north of the own aircraft, `aboveFt` higher (negative: lower);
+    /// unless given, the aircraft's object id is 100 + i.
+    void Place(int i, double distanceNm, double aboveFt, uint32_t objectId = 0) {
         TrafficEntry& entry = list->entries[i];
+        entry.objectId = objectId != 0 ? objectId : 100 + static_cast<uint32_t>(i);
         entry.latitude = kOwnLatitude + distanceNm / (kEarthRadiusNm * kDegreesToRadians);
         entry.longitude = kOwnLongitude;
         entry.altitude = static_cast<float>(kOwnAltitude + aboveFt);
@@ -138,11 +143,10 @@ TEST_F(TrafficPictureTest, EnteringAndLeavingEachClass) {
     }
 }
 
-TEST_F(TrafficPictureTest, RecordsCopyTheListByIndex) {
+TEST_F(TrafficPictureTest, RecordsCopyTheListInOrder) {
     Place(0, 10.0, 0.0);
-    Place(1, 2.0, -300.0);
+    Place(1, 2.0, -300.0, 77);
     list->entries[1].verticalSpeed = -12.5f;
-    list->entries[1].onGround = 1;
     Step();
     ASSERT_EQ(Block().count, 2);
     const TrafficTarget& target = Block().targets[1];
@@ -150,21 +154,128 @@ TEST_F(TrafficPictureTest, RecordsCopyTheListByIndex) {
     EXPECT_EQ(target.longitude, kOwnLongitude);
     EXPECT_EQ(target.altitude, kOwnAltitude - 300.0f);
     EXPECT_EQ(target.verticalSpeed, -12.5f);
-    EXPECT_EQ(target.onGround, 1);
+    EXPECT_EQ(target.objectId, 77u);
+    EXPECT_EQ(target.threatClass, kThreatResolutionAdvisory);
     EXPECT_EQ(Block().valid, 1);
 
-    // A shrinking list leaves the records beyond the count as they were.
+    // A shrinking list leaves the records beyond the count as they were; the aircraft that left
+    // ends its conflict.
     list->count = 1;
-    Step();
+    EXPECT_EQ(Step(), Advisories{kAdvisoryClearConflict});
     EXPECT_EQ(Block().count, 1);
     EXPECT_EQ(Block().targets[1].threatClass, kThreatResolutionAdvisory);
     EXPECT_EQ(Block().resolutionAdvisory, 0);
+}
 
-    // Classes belong to the index: a different aircraft at index 1 inherits its history.
-    Place(1, 2.0, 900.0);
+// The simulator drops aircraft from the middle of its list and the rest move up: each aircraft
+// keeps its own history wherever it stands.
+TEST_F(TrafficPictureTest, ClassesBelongToTheAircraftNotItsPlaceInTheList) {
+    // A in a resolution, B a traffic advisory: swapped, nothing changes and nothing is said.
+    Place(0, 2.0, 0.0, 1);
+    Place(1, 3.0, 0.0, 2);
+    EXPECT_EQ(Step(), (Advisories{kAdvisoryClimb, kAdvisoryTraffic}));
+    Place(0, 3.0, 0.0, 2);
+    Place(1, 2.0, 0.0, 1);
     EXPECT_EQ(Step(), Advisories{});
+    EXPECT_EQ(ClassOf(0), kThreatTrafficAdvisory);
     EXPECT_EQ(ClassOf(1), kThreatResolutionAdvisory);
-    EXPECT_EQ(Block().count, 2);
+    EXPECT_EQ(Block().targets[1].targetRate, 1500.0f);
+
+    // A traffic advisory leaves from the front; the aircraft behind it moves up and becomes one
+    // itself: a new threat, said, not hidden by the place's history.
+    SetUp();
+    Place(0, 3.0, 0.0, 1);
+    Place(1, 9.0, 0.0, 2);
+    EXPECT_EQ(Step(), Advisories{kAdvisoryTraffic});
+    list->count = 1;
+    Place(0, 3.0, 0.0, 2);
+    EXPECT_EQ(Step(), Advisories{kAdvisoryTraffic});
+    EXPECT_EQ(Block().targets[0].objectId, 2u);
+
+    // A newcomer close by but well apart in height has no class of its own yet.
+    SetUp();
+    Place(0, 2.0, 0.0, 1);
+    Step();
+    Place(0, 2.0, 900.0, 3);
+    EXPECT_EQ(Step(), Advisories{kAdvisoryClearConflict}) << "aircraft 1 is gone";
+    EXPECT_EQ(ClassOf(0), kThreatOther);
+}
+
+TEST_F(TrafficPictureTest, AResolutionIsSaidBeforeATrafficAdvisoryOfTheSameStep) {
+    Place(0, 3.0, 0.0);
+    Place(1, 8.0, 0.0);
+    Place(2, 2.0, -200.0);
+    EXPECT_EQ(Step(), (Advisories{kAdvisoryClimb, kAdvisoryTraffic}));
+    // A clear of conflict and a new traffic advisory: the conflict's end first.
+    Place(0, 9.0, 0.0);
+    Place(1, 3.0, 0.0);
+    Place(2, 9.0, 0.0);
+    EXPECT_EQ(Step(), (Advisories{kAdvisoryClearConflict, kAdvisoryTraffic}));
+}
+
+// The own height decides what is left: resolutions from 1000 ft up, any message from 400 ft up,
+// nothing on the ground; an aircraft on the ground is never a threat.
+TEST_F(TrafficPictureTest, InhibitionsNearAndOnTheGround) {
+    struct Case {
+        const char* why;
+        float radioAltitudeFt;
+        bool ownOnGround, targetOnGround;
+        double distanceNm;
+        int32_t expected;
+        Advisories said;
+    } cases[] = {
+        {"high enough for everything", 1000.0f, false, false, 2.0, kThreatResolutionAdvisory, {kAdvisoryClimb}},
+        {"below 1000 ft a resolution is a traffic advisory", 999.0f, false, false, 2.0, kThreatTrafficAdvisory,
+         {kAdvisoryTraffic}},
+        {"short final at 550 ft", 550.0f, false, false, 1.0, kThreatTrafficAdvisory, {kAdvisoryTraffic}},
+        {"traffic at 400 ft is still said", 400.0f, false, false, 3.0, kThreatTrafficAdvisory, {kAdvisoryTraffic}},
+        {"below 400 ft nothing is said", 399.0f, false, false, 3.0, kThreatTrafficAdvisory, {}},
+        {"nor a would-be resolution", 200.0f, false, false, 1.0, kThreatTrafficAdvisory, {}},
+        {"on the ground nothing is said", 8000.0f, true, false, 2.0, kThreatTrafficAdvisory, {}},
+        {"an unknown height says nothing", NAN, false, false, 2.0, kThreatTrafficAdvisory, {}},
+        {"an aircraft on the ground is proximate at most", 8000.0f, false, true, 2.0, kThreatProximate, {}},
+        {"taxiing traffic near the ramp", 0.0f, true, true, 3.0, kThreatProximate, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        own.radioAltitudeFt = c.radioAltitudeFt;
+        own.onGround = c.ownOnGround;
+        Place(0, c.distanceNm, -100.0);
+        list->entries[0].onGround = c.targetOnGround ? 1 : 0;
+        EXPECT_EQ(Step(), c.said) << c.why;
+        EXPECT_EQ(ClassOf(0), c.expected) << c.why;
+        EXPECT_EQ(Block().resolutionAdvisory, c.expected == kThreatResolutionAdvisory ? 1 : 0) << c.why;
+        EXPECT_EQ(Block().trafficAdvisory, c.expected == kThreatTrafficAdvisory ? 1 : 0) << c.why;
+    }
+}
+
+// An intruder that keeps closing in and changing height all the way down a final approach.
+TEST_F(TrafficPictureTest, AFinalApproachAsksForNoClimbAndIsSilentAtMinimums) {
+    struct Moment {
+        float radioAltitudeFt;
+        double distanceNm, aboveFt;
+        Advisories said;
+    } approach[] = {
+        {1500.0f, 2.0, -400.0, {kAdvisoryClimb}},
+        {1100.0f, 1.4, -250.0, {kAdvisoryIncreaseClimb}},
+        {900.0f, 1.4, -250.0, {kAdvisoryClearConflict}},
+        {700.0f, 1.4, -250.0, {}},
+        {550.0f, 2.0, -500.0, {}},
+        {420.0f, 1.4, -250.0, {}},
+        {300.0f, 2.0, -100.0, {}},
+        {200.0f, 1.0, 700.0, {}},
+        {200.0f, 5.0, 700.0, {}},
+        {200.0f, 3.0, 0.0, {}},
+    };
+    for (const Moment& m : approach) {
+        own.radioAltitudeFt = m.radioAltitudeFt;
+        own.verticalSpeedFpm = -700.0f;
+        Place(0, m.distanceNm, m.aboveFt);
+        EXPECT_EQ(Step(), m.said) << m.radioAltitudeFt << " ft";
+        if (m.radioAltitudeFt < 1000.0f) {
+            EXPECT_NE(ClassOf(0), kThreatResolutionAdvisory) << m.radioAltitudeFt << " ft";
+        }
+    }
 }
 
 TEST_F(TrafficPictureTest, AFailedQueryClassifiesThePreviousCopy) {
@@ -183,7 +294,7 @@ TEST_F(TrafficPictureTest, AnEmptyListClearsTheFlags) {
     ASSERT_EQ(Block().resolutionAdvisory, 1);
     ASSERT_EQ(Block().trafficAdvisory, 1);
     list->count = 0;
-    EXPECT_EQ(Step(), Advisories{});
+    EXPECT_EQ(Step(), Advisories{kAdvisoryClearConflict}) << "the resolution's aircraft is gone";
     EXPECT_EQ(Block().count, 0);
     EXPECT_EQ(Block().resolutionAdvisory, 0);
     EXPECT_EQ(Block().trafficAdvisory, 0);

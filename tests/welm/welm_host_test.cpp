@@ -98,6 +98,7 @@ protected:
         scenario = std::make_unique<TrafficScenario>();
         scenario->management.latitude = kOwnLatitude;
         scenario->management.longitude = kOwnLongitude;
+        scenario->altitude.altitude = kOwnAltitude;
         scenario->altitude.indicatedAltitude = kOwnAltitude;
     }
     void TearDown() override {
@@ -122,6 +123,7 @@ protected:
         entry.latitude = kOwnLatitude + distanceNm / kNmPerDegree;
         entry.longitude = kOwnLongitude;
         entry.altitude = static_cast<float>(kOwnAltitude + aboveFt);
+        entry.objectId = 100 + static_cast<uint32_t>(i);
         if (scenario->list.count <= i) scenario->list.count = i + 1;
     }
     DataTraffic* Block() {
@@ -225,11 +227,13 @@ TEST_F(WelmHostTest, EachClassChangeIsSaidOnce) {
     EXPECT_GT(Likeness(host->Listen(kToneFrames), ToneSamples(kClearConflict)), 0.999);
 }
 
-TEST_F(WelmHostTest, ExclusiveAdvisoriesNeverOverlap) {
+TEST_F(WelmHostTest, AResolutionCutsTrafficAndAdvisoriesNeverOverlap) {
     Start();
     Place(0, 3.0, 0.0);
     host->Step();
-    // The next step brings a resolution while "Traffic" is still sounding: refused, not mixed in.
+    ASSERT_TRUE(host->IsSounding(kTraffic));
+    // The next step brings a resolution while "Traffic" is still sounding: it is cut, and the
+    // resolution is heard alone.
     Place(0, 2.0, 500.0);
     host->Step();
     std::vector<LoopbackHost::Played> requests = Requests();
@@ -237,9 +241,10 @@ TEST_F(WelmHostTest, ExclusiveAdvisoriesNeverOverlap) {
     EXPECT_EQ(requests[0].sound, kTraffic);
     EXPECT_TRUE(requests[0].accepted);
     EXPECT_EQ(requests[1].sound, kClimbCrossingClimb);
-    EXPECT_FALSE(requests[1].accepted);
+    EXPECT_TRUE(requests[1].accepted);
+    EXPECT_FALSE(host->IsSounding(kTraffic));
     std::vector<float> heard = host->Listen(kToneFrames + 500);
-    EXPECT_GT(Likeness(heard, ToneSamples(kTraffic)), 0.999);
+    EXPECT_GT(Likeness(heard, ToneSamples(kClimbCrossingClimb)), 0.999);
     EXPECT_EQ(Peak(heard, kToneFrames + 10), 0.0f);
 
     // A steeper rate is asked for on every step; each request while one sounds is refused.
@@ -295,6 +300,64 @@ TEST_F(WelmHostTest, AMissingSourceOrListGivesAnInvalidPicture) {
     EXPECT_EQ(Block()->valid, 1);
     EXPECT_EQ(Block()->targets[0].threatClass, kThreatResolutionAdvisory);
     EXPECT_EQ(Heard(), std::vector<int32_t>{kClimb});
+}
+
+// A new threat and a resolution in the same step: the resolution is the one heard.
+TEST_F(WelmHostTest, AResolutionOfTheSameStepIsHeardBeforeTraffic) {
+    Start();
+    Place(0, 3.0, 0.0);
+    Place(1, 2.0, -300.0);
+    host->Step();
+    std::vector<LoopbackHost::Played> requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].sound, kClimb);
+    EXPECT_TRUE(requests[0].accepted);
+    EXPECT_EQ(requests[1].sound, kTraffic);
+    EXPECT_FALSE(requests[1].accepted);
+    EXPECT_GT(Likeness(host->Listen(kToneFrames), ToneSamples(kClimb)), 0.999);
+}
+
+// The own aircraft's radio altitude (block 38), its on-ground flag (block 2) and its true
+// altitude (block 37) as the plug-in reads them from the bus.
+TEST_F(WelmHostTest, OwnHeightAndGroundFromTheBus) {
+    Start();
+    struct Case {
+        const char* why;
+        float radioAltitudeFt;
+        uint8_t onGround;
+        int32_t expected;
+        std::vector<int32_t> heard;
+    } cases[] = {
+        {"cruise", 9000.0f, 0, kThreatResolutionAdvisory, {kClimb}},
+        {"short final", 600.0f, 0, kThreatTrafficAdvisory, {kTraffic}},
+        {"over the threshold", 150.0f, 0, kThreatTrafficAdvisory, {}},
+        {"on the ramp", -4.0f, 1, kThreatTrafficAdvisory, {}},
+    };
+    for (const Case& c : cases) {
+        scenario->radioAltitude.radioAltitude = c.radioAltitudeFt;
+        scenario->position.onGround = c.onGround;
+        Place(0, 9.0, 0.0);
+        host->Step();
+        host->Listen(kToneFrames + 100);
+        Requests();
+        Place(0, 2.0, -300.0);
+        host->Step();
+        EXPECT_EQ(Block()->targets[0].threatClass, c.expected) << c.why;
+        EXPECT_EQ(Heard(), c.heard) << c.why;
+        host->Listen(kToneFrames + 100);
+    }
+
+    // Indicated altitude follows the altimeter setting, the traffic list true altitude: an
+    // aircraft level with the own one is a threat whatever the setting.
+    scenario->radioAltitude.radioAltitude = 9000.0f;
+    scenario->position.onGround = 0;
+    Place(0, 9.0, 0.0);
+    host->Step();
+    scenario->altitude.indicatedAltitude = kOwnAltitude + 700.0f;
+    Place(0, 2.0, 0.0);
+    host->Step();
+    EXPECT_EQ(Block()->targets[0].threatClass, kThreatResolutionAdvisory);
+    scenario->altitude.indicatedAltitude = kOwnAltitude;
 }
 
 TEST_F(WelmHostTest, LargeAndBrokenListsOnTheBus) {

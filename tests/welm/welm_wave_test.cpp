@@ -146,8 +146,9 @@ int HearTrafficThroughTheWaveWriter() {
     auto scenario = std::make_unique<WelmTest::TrafficScenario>();
     scenario->management.latitude = 47.0;
     scenario->management.longitude = 8.0;
-    scenario->altitude.indicatedAltitude = 10000.0f;
+    scenario->altitude.altitude = 10000.0f;
     scenario->list.count = 1;
+    scenario->list.entries[0].objectId = 2;
     scenario->list.entries[0].latitude = 47.0 + 2.5 / kNmPerDegree;
     scenario->list.entries[0].longitude = 8.0;
     scenario->list.entries[0].altitude = 10800.0f;

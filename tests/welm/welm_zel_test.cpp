@@ -18,6 +18,7 @@
 #include "varnel/data_altitude.h"
 #include "varnel/data_flight_management.h"
 #include "varnel/data_ids.h"
+#include "varnel/data_position.h"
 #include "varnel/data_traffic.h"
 
 namespace {
@@ -128,9 +129,14 @@ TEST_F(WelmWithZel, Block42ShowsTheSimulatorsTraffic) {
 
     auto* management = Block<DataFlightManagement>(kDataFlightManagement);
     auto* altitude = Block<DataAltitude>(kDataAltitude);
+    auto* radioAltitude = Block<DataRadioAltitude>(kDataRadioAltitude);
+    auto* position = Block<DataPosition>(kDataPosition);
     ASSERT_NE(management, nullptr);
     ASSERT_NE(altitude, nullptr);
-    int advisories = 0;
+    ASSERT_NE(radioAltitude, nullptr);
+    ASSERT_NE(position, nullptr);
+    ASSERT_EQ(position->onGround, 1) << "simhost starts on a runway";
+    Welm::Inhibitions inhibitions = Welm::InhibitionsAt(radioAltitude->radioAltitude, true);
     for (const Seen& s : seen) {
         const TrafficTarget* match = nullptr;
         for (int32_t i = 0; i < traffic->count; ++i) {
@@ -141,13 +147,18 @@ TEST_F(WelmWithZel, Block42ShowsTheSimulatorsTraffic) {
         EXPECT_NEAR(match->altitude, s.altitude, 0.5);
         double distanceNm = Welm::GreatCircleDistanceNm(management->latitude, management->longitude, s.latitude,
                                                         s.longitude);
-        double differenceFt = std::fabs(altitude->indicatedAltitude - match->altitude);
-        EXPECT_EQ(match->threatClass, Welm::ClassifyTarget(distanceNm, differenceFt, kThreatOther))
-            << distanceNm << " NM, " << differenceFt << " ft";
-        if (match->threatClass >= kThreatTrafficAdvisory) ++advisories;
+        // Both true altitudes: the indicated one differs by the altimeter setting.
+        double differenceFt = std::fabs(altitude->altitude - match->altitude);
+        int32_t expected = Welm::InhibitedClass(Welm::ClassifyTarget(distanceNm, differenceFt, kThreatOther),
+                                                match->onGround != 0, inhibitions);
+        EXPECT_EQ(match->threatClass, expected) << distanceNm << " NM, " << differenceFt << " ft";
+        // On the runway nothing is a resolution, and nothing taxiing is even a traffic advisory.
+        EXPECT_NE(match->threatClass, kThreatResolutionAdvisory);
+        if (match->onGround) {
+            EXPECT_LE(match->threatClass, kThreatProximate);
+        }
     }
-    // With this seed, aircraft taxi within 2.1 to 3.3 NM of the parked aircraft at its elevation.
-    EXPECT_GE(advisories, 1);
+    EXPECT_EQ(traffic->resolutionAdvisory, 0);
 }
 
 }  // namespace

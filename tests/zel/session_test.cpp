@@ -1,5 +1,6 @@
 // The session against a real simhost: no simulator at load, connecting later on the step that
-// comes more than 5 s (of summed step time) after the previous attempt, and losing the link.
+// comes more than 5 s (of summed step time) after the previous attempt, losing the link and
+// trying again at once, and steps that never wait for an attempt.
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include "varnel/data_airspeed.h"
 #include "varnel/data_attitude.h"
+#include "varnel/data_flight_ident.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_mcp.h"
 #include "varnel/data_position.h"
@@ -89,7 +91,7 @@ uint8_t ValidByte(void* block) {
 TEST_F(ZelHost, WithoutSimulatorBlocksStayInvalidAndAnswersFollowTheIdTable) {
     NoSimulator();
     Load();
-    EXPECT_TRUE(Logged("warning: ZEL can not be conntected"));
+    EXPECT_TRUE(WaitForLog("warning: ZEL can not be conntected"));
     Step(0.0f);
     for (int id : kInvalidatedBlocks) {
         void* block = Block<void>(id);
@@ -105,7 +107,7 @@ TEST_F(ZelHost, WithoutSimulatorBlocksStayInvalidAndAnswersFollowTheIdTable) {
 TEST_F(ZelHost, ConnectsOnTheFirstStepMoreThanFiveSecondsAfterTheLastAttempt) {
     NoSimulator();
     Load();
-    ASSERT_TRUE(Logged("warning: ZEL can not be conntected"));
+    ASSERT_TRUE(WaitForLog("warning: ZEL can not be conntected"));
     SimLinkTest::SimhostProcess simhost;
     ASSERT_NE(simhost.Port(), 0);
 
@@ -115,9 +117,9 @@ TEST_F(ZelHost, ConnectsOnTheFirstStepMoreThanFiveSecondsAfterTheLastAttempt) {
     EXPECT_FALSE(Logged("info: ZEL connected"));
     EXPECT_EQ(Block<DataPosition>(kDataPosition)->valid, 0);
     Step(0.01f);
-    ASSERT_TRUE(Logged("info: ZEL connected"));
-    // The connecting step itself still publishes nothing.
+    // The connecting step itself publishes nothing: the attempt runs on the link's thread.
     EXPECT_EQ(Block<DataPosition>(kDataPosition)->valid, 0);
+    ASSERT_TRUE(WaitForLog("info: ZEL connected"));
 
     ASSERT_TRUE(StepUntil([&] { return Block<DataPosition>(kDataPosition)->valid == 1; }));
     EXPECT_TRUE(Logged("info: ZEL data receiver started"));
@@ -152,7 +154,7 @@ TEST_F(ZelHost, LosingTheSimulatorInvalidatesTheBlocksAndKeepsTheirValues) {
     auto simhost = std::make_unique<SimLinkTest::SimhostProcess>();
     ASSERT_NE(simhost->Port(), 0);
     Load();
-    ASSERT_TRUE(Logged("info: ZEL connected"));
+    ASSERT_TRUE(WaitForLog("info: ZEL connected"));
     ASSERT_TRUE(StepUntil([&] { return Block<DataPosition>(kDataPosition)->valid == 1; }));
     ASSERT_TRUE(StepUntil([&] { return Block<DataRadioNav>(kDataRadioNav)->valid == 1; }));
 
@@ -175,12 +177,113 @@ TEST_F(ZelHost, LosingTheSimulatorInvalidatesTheBlocksAndKeepsTheirValues) {
     EXPECT_EQ(Block<DataAirspeed>(kDataAirspeed)->maximumSpeed, airspeed.maximumSpeed);
 
     // A new simhost is found again, with a fresh receiver.
+    ASSERT_TRUE(WaitForLog("warning: ZEL can not be conntected")) << "the attempt made at once after the loss";
     simhost = std::make_unique<SimLinkTest::SimhostProcess>();
     log.Clear();
     Step(5.5f);
-    ASSERT_TRUE(Logged("info: ZEL connected"));
+    ASSERT_TRUE(WaitForLog("info: ZEL connected"));
     ASSERT_TRUE(StepUntil([&] { return Block<DataPosition>(kDataPosition)->valid == 1; }));
     EXPECT_TRUE(Logged("info: ZEL requests registered"));
+}
+
+// Block 3 shows the simulator's pause state from the link's first data on, not a start value
+// that holds until the next pause event.
+TEST_F(ZelHost, ThePauseStateIsTheSimulatorsFromTheFirstData) {
+    SimLinkTest::SimhostProcess simhost;
+    ASSERT_NE(simhost.Port(), 0);
+    Load();
+    auto* ident = Block<DataFlightIdent>(kDataFlightIdent);
+    ASSERT_TRUE(StepUntil([&] { return ident->valid == 1 && ident->simulationPaused == 0; }))
+        << "paused " << static_cast<int>(ident->simulationPaused);
+    EXPECT_EQ(ident->simulationRunning, 1);
+}
+
+TEST_F(ZelHost, ASimulatorPausedBeforeTheLinkShowsPaused) {
+    SimLinkTest::SimhostProcess simhost;
+    ASSERT_NE(simhost.Port(), 0);
+    Observer observer;
+    ASSERT_TRUE(observer.Open());
+    ASSERT_TRUE(observer.Pause());
+    Load();
+    auto* ident = Block<DataFlightIdent>(kDataFlightIdent);
+    ASSERT_TRUE(StepUntil([&] { return ident->valid == 1; }));
+    EXPECT_EQ(ident->simulationPaused, 1);
+    observer.Transmit("PAUSE_OFF", 0);
+    EXPECT_TRUE(StepUntil([&] { return ident->simulationPaused == 0; }));
+}
+
+// A simulator restarted under a running cockpit is found again without waiting 5 s: the first
+// attempt after a loss comes on the next step.
+TEST_F(ZelHost, TheFirstAttemptAfterALossComesAtOnce) {
+    auto simhost = std::make_unique<SimLinkTest::SimhostProcess>();
+    ASSERT_NE(simhost->Port(), 0);
+    Load();
+    ASSERT_TRUE(StepUntil([&] { return Block<DataPosition>(kDataPosition)->valid == 1; }));
+    simhost->Stop(SIGTERM);
+    simhost = std::make_unique<SimLinkTest::SimhostProcess>();
+    ASSERT_NE(simhost->Port(), 0);
+    ASSERT_TRUE(WaitForLog("info: ZEL data receiver stopped"));
+    log.Clear();
+    // Steps of no time at all: only the loss itself can bring the attempt.
+    ASSERT_TRUE(StepUntil([&] { return Logged("info: ZEL connected"); }));
+    EXPECT_TRUE(StepUntil([&] { return Block<DataPosition>(kDataPosition)->valid == 1; }));
+}
+
+/// A peer that accepts a connection and never answers it: an open attempt waits its full time
+/// limit there. Tells whether the client still holds the connection.
+class SilentPeer {
+public:
+    SilentPeer() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+        listen(listener, 4);
+        socklen_t n = sizeof(a);
+        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
+        port = ntohs(a.sin_port);
+    }
+    ~SilentPeer() {
+        if (client >= 0) close(client);
+        close(listener);
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port); }
+    /// Waits for the client's connection; false after 30 s.
+    bool Accept() {
+        pollfd p{listener, POLLIN, 0};
+        if (poll(&p, 1, 30000) != 1) return false;
+        client = accept(listener, nullptr, nullptr);
+        return client >= 0;
+    }
+    /// True while the client has neither closed the connection nor given up on it.
+    bool ClientWaiting() {
+        char bytes[256];
+        for (;;) {
+            pollfd p{client, POLLIN, 0};
+            if (poll(&p, 1, 0) == 0) return true;
+            ssize_t n = recv(client, bytes, sizeof(bytes), MSG_DONTWAIT);
+            if (n <= 0) return false;  // closed; the open request itself is read and skipped
+        }
+    }
+
+private:
+    int listener = -1;
+    int client = -1;
+    uint16_t port = 0;
+};
+
+// The simulation step and the plug-in load go on while an attempt waits for an answer: the
+// attempt is still waiting after the load and several steps have returned.
+TEST_F(ZelHost, StepsDoNotWaitForAnAttempt) {
+    SilentPeer peer;
+    setenv("SIMCONNECT_ADDR", peer.Address().c_str(), 1);
+    Load();
+    ASSERT_TRUE(peer.Accept());
+    for (int i = 0; i < 10; ++i) Step(0.01f);
+    EXPECT_TRUE(peer.ClientWaiting()) << "the load or a step waited for the attempt to end";
+    EXPECT_EQ(Block<DataPosition>(kDataPosition)->valid, 0);
+    EXPECT_TRUE(WaitForLog("warning: ZEL can not be conntected"));
 }
 
 TEST_F(ZelHost, UnloadEndsTheLink) {

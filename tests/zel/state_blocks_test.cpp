@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flight_variables.h"
+#include "state_conversions.h"
 #include "varnel/data_air_data.h"
 #include "varnel/data_airspeed.h"
 #include "varnel/data_altitude.h"
@@ -190,6 +191,12 @@ protected:
         c.Near("totalAirTemperature", air->totalAirTemperature, s[kTotalAirTemperature]);
         const auto* gps = Block<DataGpsPosition>(kDataGpsPosition);
         c.Near("gpsLatitude", gps->right.latitude, Degrees(s[kPlaneLatitude]));
+        SimulatorUtc utc = ClockFromSimulator(s[kZuluTime], s[kZuluDayOfYear], s[kZuluYear]);
+        c.Near("gpsTimeValid", gps->left.timeValid, utc.valid);
+        c.Near("gpsDay", gps->left.utcDay, utc.day);
+        c.Near("gpsMonth", gps->right.utcMonth, utc.month);
+        c.Near("gpsHour", gps->left.utcHour, utc.hour);
+        c.Near("gpsMinute", gps->right.utcMinute, utc.minute);
 
         const auto* autopilot = Block<DataSimAutopilot>(kDataSimAutopilot);
         c.Near("apSpeed", autopilot->speed, s[kAutopilotAirspeedHoldVar]);

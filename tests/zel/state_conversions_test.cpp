@@ -109,3 +109,35 @@ TEST(Conversions, SpeedsDegreesGearAndNumbers) {
     EXPECT_EQ(TruncateToInt(1e20f), INT32_MAX);
     EXPECT_EQ(TruncateToInt(-1e20f), INT32_MIN);
 }
+
+// The simulated world's clock as the simulator reports it, turned into a date and time of day.
+TEST(Conversions, ClockFromTheSimulatorsZuluTimeDayAndYear) {
+    struct Case {
+        const char* why;
+        float seconds, dayOfYear, year;
+        SimulatorUtc expected;
+    } cases[] = {
+        {"first second of the year", 0.0f, 1.0f, 2026.0f, {true, 1, 1, 0, 0, 0}},
+        {"03 h on day 210, summer", 3 * 3600.0f + 17 * 60 + 5, 210.0f, 2026.0f, {true, 29, 7, 3, 17, 5}},
+        {"last day of February", 86399.0f, 59.0f, 2026.0f, {true, 28, 2, 23, 59, 59}},
+        {"day 60 in a common year", 43200.0f, 60.0f, 2026.0f, {true, 1, 3, 12, 0, 0}},
+        {"day 60 in a leap year", 43200.0f, 60.0f, 2024.0f, {true, 29, 2, 12, 0, 0}},
+        {"day 366 of a leap year", 0.5f, 366.0f, 2000.0f, {true, 31, 12, 0, 0, 0}},
+        {"a century is no leap year", 0.0f, 366.0f, 1900.0f, {}},
+        {"no clock reported yet", 0.0f, 0.0f, 0.0f, {}},
+        {"a whole day of seconds", 86400.0f, 100.0f, 2026.0f, {}},
+        {"negative seconds", -1.0f, 100.0f, 2026.0f, {}},
+        {"not a number", NAN, 100.0f, 2026.0f, {}},
+        {"a day beyond the year", 0.0f, 400.0f, 2026.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SimulatorUtc got = ClockFromSimulator(c.seconds, c.dayOfYear, c.year);
+        EXPECT_EQ(got.valid, c.expected.valid) << c.why;
+        if (!c.expected.valid) continue;
+        EXPECT_EQ(got.day, c.expected.day) << c.why;
+        EXPECT_EQ(got.month, c.expected.month) << c.why;
+        EXPECT_EQ(got.hour, c.expected.hour) << c.why;
+        EXPECT_EQ(got.minute, c.expected.minute) << c.why;
+        EXPECT_EQ(got.second, c.expected.second) << c.why;
+    }
+}

@@ -2,6 +2,7 @@
 // publication, the smoothing passes and the traffic list's collection of reply entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -140,43 +141,79 @@ TEST(TerrainCacheGrid, PublishesOnceEveryTileIsStoredAndRecentresTheBack) {
     EXPECT_FALSE(level.Published());
 }
 
-TEST(GridBlur, KernelIsNormalisedAndPeaksAtEight) {
+TEST(GridBlur, KernelIsNormalisedSymmetricAndPeaksInTheMiddle) {
     const auto& k = BlurKernel();
+    const int w = kBlurKernelSize;
     double sum = 0;
-    for (float w : k) sum += w;
+    for (float v : k) sum += v;
     EXPECT_NEAR(sum, 1.0, 1e-5);
-    for (int i = 0; i < kBlurKernelSize * kBlurKernelSize; ++i) EXPECT_LE(k[i], k[8 * 16 + 8]);
-    EXPECT_FLOAT_EQ(k[8 * 16 + 7], k[8 * 16 + 9]);
-    EXPECT_FLOAT_EQ(k[0 * 16 + 8] / k[8 * 16 + 8], static_cast<float>(std::exp(-64.0 / 200.0)));
+    for (int i = 0; i < w * w; ++i) EXPECT_LE(k[i], k[8 * w + 8]);
+    for (int y = 0; y < w; ++y) {
+        for (int x = 0; x < w; ++x) {
+            EXPECT_FLOAT_EQ(k[y * w + x], k[(w - 1 - y) * w + (w - 1 - x)]) << y << "," << x;
+            EXPECT_FLOAT_EQ(k[y * w + x], k[x * w + y]) << y << "," << x;
+        }
+    }
+    EXPECT_FLOAT_EQ(k[0 * w + 8] / k[8 * w + 8], static_cast<float>(std::exp(-64.0 / 200.0)));
 }
 
-TEST(GridBlur, PassAddsTheWeightedSumOntoInteriorSamples) {
+TEST(GridBlur, APassWritesTheNormalisedWeightedMeanOfEverySample) {
     const int n = 20;
-    std::vector<float> in(n * n, 0.0f), out(n * n, -1.0f);
-    in[10 * n + 11] = 1.0f;  // an impulse
-    BlurAddPass(in.data(), out.data(), n);
     const auto& k = BlurKernel();
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
-            int i = r - 7, j = c - 7;
-            float expected = in[r * n + c];
-            if (i >= 0 && j >= 0 && i <= n - 17 && j <= n - 17) {
-                int y = 10 - i, x = 11 - j;
-                if (y >= 0 && y < 16 && x >= 0 && x < 16) expected += k[y * 16 + x];
+    const int w = kBlurKernelSize;
+    // An impulse, deep inside and in a corner: each output sample is the impulse times the weight
+    // at its offset, divided by the weights that fall inside the grid.
+    for (int impulseRow : {10, 0}) {
+        const int impulseColumn = impulseRow + 1;
+        std::vector<float> in(n * n, 0.0f), out(n * n, -1.0f);
+        in[impulseRow * n + impulseColumn] = 1.0f;
+        BlurPass(in.data(), out.data(), n);
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                double inside = 0.0;
+                for (int y = std::max(0, r - 8); y <= std::min(n - 1, r + 8); ++y)
+                    for (int x = std::max(0, c - 8); x <= std::min(n - 1, c + 8); ++x)
+                        inside += k[(y - r + 8) * w + (x - c + 8)];
+                int dy = impulseRow - r + 8, dx = impulseColumn - c + 8;
+                double weight = dy >= 0 && dy < w && dx >= 0 && dx < w ? k[dy * w + dx] : 0.0;
+                ASSERT_NEAR(out[r * n + c], weight / inside, 1e-6) << impulseRow << ": " << r << "," << c;
             }
-            ASSERT_NEAR(out[r * n + c], expected, 1e-6f) << r << "," << c;
         }
     }
 }
 
-TEST(GridBlur, FourPassesOnAConstantGridDoubleTheInteriorEachTime) {
-    const int n = 80;
+TEST(GridBlur, SmoothingKeepsAUniformFieldAndTheFeaturesInPlace) {
+    const int n = 128;
     std::vector<float> grid(n * n, 1.0f), scratch;
     SmoothGrid(grid, scratch, n);
-    EXPECT_FLOAT_EQ(grid[0], 1.0f);                // border: never written
-    EXPECT_FLOAT_EQ(grid[3 * n + 40], 1.0f);
-    EXPECT_NEAR(grid[40 * n + 40], 16.0f, 1e-3f);  // deep interior: 1 -> 2 -> 4 -> 8 -> 16
-    EXPECT_LT(grid[10 * n + 40], 16.0f);           // near the edge: fed partly by undoubled samples
+    for (int i = 0; i < n * n; ++i) ASSERT_NEAR(grid[i], 1.0f, 1e-5f) << i / n << "," << i % n;
+
+    // A shower of one cell and wider ones keep their centre of mass after four passes: exactly
+    // far from the edges, within a tenth of a sample where the edge cuts into the window.
+    struct Feature {
+        const char* what;
+        int row, column, halfWidth;
+        double tolerance;
+    } features[] = {{"one cell", 64, 62, 0, 1e-3}, {"a wide one", 60, 66, 5, 1e-3}, {"near the edge", 100, 30, 2, 0.1}};
+    for (const Feature& f : features) {
+        std::fill(grid.begin(), grid.end(), 0.0f);
+        for (int r = f.row - f.halfWidth; r <= f.row + f.halfWidth; ++r)
+            for (int c = f.column - f.halfWidth; c <= f.column + f.halfWidth; ++c) grid[r * n + c] = 10.0f;
+        SmoothGrid(grid, scratch, n);
+        double mass = 0.0, rowSum = 0.0, columnSum = 0.0;
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                mass += grid[r * n + c];
+                rowSum += r * static_cast<double>(grid[r * n + c]);
+                columnSum += c * static_cast<double>(grid[r * n + c]);
+            }
+        }
+        EXPECT_NEAR(rowSum / mass, f.row, f.tolerance) << f.what;
+        EXPECT_NEAR(columnSum / mass, f.column, f.tolerance) << f.what;
+        float peak = *std::max_element(grid.begin(), grid.end());
+        EXPECT_EQ(grid[f.row * n + f.column], peak) << f.what << ": the peak stays on its cell";
+        EXPECT_LT(peak, 10.0f) << f.what;
+    }
 }
 
 class TrafficCollection : public ::testing::Test {
@@ -209,6 +246,8 @@ TEST_F(TrafficCollection, PublishesEveryAircraftButTheUserOnceTheReplyIsComplete
     collector.Add(Entry(4, 4, 202, 4000), kUser);
     ASSERT_EQ(Published(copy), 3);
     EXPECT_EQ(copy.entries[0].altitude, 2000.0f);
+    EXPECT_EQ(copy.entries[0].objectId, 200u);
+    EXPECT_EQ(copy.entries[2].objectId, 202u);
     EXPECT_EQ(copy.entries[0].latitude, 49.0);
     EXPECT_EQ(copy.entries[0].longitude, 10.0);
     EXPECT_EQ(copy.entries[0].verticalSpeed, 5.0f);
@@ -217,20 +256,19 @@ TEST_F(TrafficCollection, PublishesEveryAircraftButTheUserOnceTheReplyIsComplete
     EXPECT_EQ(copy.entries[2].altitude, 4000.0f);
 }
 
-TEST_F(TrafficCollection, OnlyTheUserInRangeKeepsThePreviousList) {
-    collector.Add(Entry(1, 2, kUser, 0), kUser);
-    collector.Add(Entry(2, 2, 300, 5000), kUser);
-    ASSERT_EQ(Published(copy), 1);
-    collector.Add(Entry(1, 1, kUser, 0), kUser);
-    ASSERT_EQ(Published(copy), 1);
-    EXPECT_EQ(copy.entries[0].altitude, 5000.0f);
-}
-
-TEST_F(TrafficCollection, AReplyOfNoAircraftClearsTheList) {
-    collector.Add(Entry(1, 2, kUser, 0), kUser);
-    collector.Add(Entry(2, 2, 300, 5000), kUser);
-    collector.Add(Entry(0, 0, 0, 0), kUser);
-    EXPECT_EQ(Published(copy), -1);
+// The aircraft that left must leave the picture too: the user alone, or nobody, is an empty list.
+TEST_F(TrafficCollection, OnlyTheUserInRangeOrNobodyIsAnEmptyList) {
+    const std::vector<std::vector<TrafficReplyEntry>> emptyReplies = {
+        {Entry(1, 1, kUser, 0)},
+        {Entry(0, 0, 0, 0)},
+    };
+    for (const auto& reply : emptyReplies) {
+        collector.Add(Entry(1, 2, kUser, 0), kUser);
+        collector.Add(Entry(2, 2, 300, 5000), kUser);
+        ASSERT_EQ(Published(copy), 1);
+        for (const TrafficReplyEntry& e : reply) collector.Add(e, kUser);
+        EXPECT_EQ(Published(copy), 0) << reply.front().total;
+    }
 }
 
 TEST_F(TrafficCollection, BadVerticalSpeedsBecomeZero) {

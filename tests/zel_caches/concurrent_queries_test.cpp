@@ -97,9 +97,10 @@ void Read(const WorldCaches& caches, const FlightDataRecord& record, const std::
         if (w.result == 1) {
             ++out.weatherCopies;
             float fill = static_cast<float>(weather->centreLatitude);
-            // Borders keep the fill's value; the smoothed interior is sixteen times it.
-            if (weather->samples[0] != fill || weather->samples[127 * 128 + 127] != fill ||
-                std::fabs(weather->samples[64 * 128 + 64] - 16.0f * fill) > 1e-3f * fill) {
+            // A uniform fill stays the fill's value everywhere once smoothed.
+            if (std::fabs(weather->samples[0] - fill) > 1e-4f * fill ||
+                std::fabs(weather->samples[127 * 128 + 127] - fill) > 1e-4f * fill ||
+                std::fabs(weather->samples[64 * 128 + 64] - fill) > 1e-4f * fill) {
                 fault("63 picture not from fill " + std::to_string(fill));
             }
         }

@@ -189,7 +189,7 @@ TEST_F(ZelCaches, TrafficListIsSimhostsTrafficWithoutTheUserAndDensitiesReachBlo
     }
 }
 
-TEST_F(ZelCaches, OnlyTheUserInRangeKeepsTheLastList) {
+TEST_F(ZelCaches, OnlyTheUserInRangeIsAnEmptyList) {
     SimLinkTest::SimhostProcess simhost({"--seed", "3"});
     Controller controller;
     ASSERT_TRUE(controller.Open());
@@ -207,7 +207,7 @@ TEST_F(ZelCaches, OnlyTheUserInRangeKeepsTheLastList) {
         return d != nullptr && d->groundD == 0.01f;
     }));
     ASSERT_TRUE(Traffic());
-    EXPECT_GT(traffic->count, 0);
+    EXPECT_EQ(traffic->count, 0) << "the aircraft that left are gone from the list";
 }
 
 /// What one reading thread saw.

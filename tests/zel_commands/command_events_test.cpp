@@ -243,7 +243,7 @@ TEST_F(CommandEvents, SimulationRateStepsByWholePowersOfTwo) {
         DataSimulationCommand rate{9, c.requested};
         Send(kDataSimulationCommand, &rate);
         EXPECT_EQ(Show(Queued()), Show(c.expected)) << c.current << " -> " << c.requested;
-        EXPECT_EQ(record.Get(Zel::kSimulationRate), static_cast<float>(c.requested));
+        EXPECT_EQ(record.Get(Zel::kSimulationRate), c.current) << "only the simulator's report changes it";
     }
 }
 

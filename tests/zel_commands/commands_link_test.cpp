@@ -10,6 +10,7 @@
 #include "varnel/data_failures.h"
 #include "varnel/data_flight_ident.h"
 #include "varnel/data_fuel.h"
+#include "varnel/data_gps_position.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_mcp.h"
 #include "varnel/data_payload.h"
@@ -233,6 +234,27 @@ TEST_F(ZelCommands, PauseResumeRateAndReset) {
     EXPECT_TRUE(Logged("error: Unknown simulation command."));
 }
 
+// simhost runs at most 128 times real time: a faster rate asked for is never reported, and the
+// next change must step from the rate simhost has, not from the one asked for.
+TEST_F(ZelCommands, ARateTheSimulatorRefusesIsNotTakenAsSet) {
+    SimLinkTest::SimhostProcess simhost;
+    ASSERT_NE(simhost.Port(), 0);
+    Connect();
+    // Paused, so 128 times real time costs simhost nothing on a busy machine.
+    DataSimulationCommand pause{1, 0};
+    Send(kDataSimulationCommand, pause);
+    ASSERT_TRUE(StepUntil([&] { return Block<DataFlightIdent>(kDataFlightIdent)->simulationPaused == 1; }));
+    const std::pair<int32_t, float> rates[] = {{128, 128.0f}, {256, 128.0f}, {1, 1.0f}};
+    for (const auto& [asked, reached] : rates) {
+        DataSimulationCommand rate{9, asked};
+        Send(kDataSimulationCommand, rate);
+        ASSERT_TRUE(CaughtUp());
+        EXPECT_TRUE(SimReaches("SIMULATION RATE", "Number", reached)) << asked;
+        ASSERT_TRUE(CaughtUp());
+    }
+    EXPECT_EQ(reader.Read("SIMULATION RATE", "Number"), 1.0f);
+}
+
 TEST_F(ZelCommands, EnginesShutDownAndStartAgain) {
     SimLinkTest::SimhostProcess simhost({"--rate", "8"});
     ASSERT_NE(simhost.Port(), 0);
@@ -262,6 +284,18 @@ TEST_F(ZelCommands, ClockDayAndGearHandle) {
     float seconds = reader.Read("ZULU TIME", "Seconds");
     EXPECT_GE(seconds, 13 * 3600 + 45 * 60);
     EXPECT_LT(seconds, 13 * 3600 + 47 * 60);
+    // The time the GPS block shows is the one set in the simulator, whatever the computer's.
+    auto* gps = Block<DataGpsPosition>(kDataGpsPosition);
+    EXPECT_TRUE(StepUntil([&] { return gps->left.utcHour == 13 && gps->left.utcMonth == 4; }))
+        << gps->left.utcHour << " h, month " << gps->left.utcMonth;
+    EXPECT_EQ(gps->right.utcDay, 10);
+    EXPECT_EQ(gps->left.timeValid, 1);
+    DataSetClock night{2, 3.0f};
+    DataSetClock summer{4, 210.0f};
+    Send(kDataSetClock, night);
+    Send(kDataSetClock, summer);
+    EXPECT_TRUE(StepUntil([&] { return gps->left.utcHour == 3 && gps->left.utcMonth == 7; }))
+        << gps->left.utcHour << " h, month " << gps->left.utcMonth;
 }
 
 TEST_F(ZelCommands, CommandsWithoutALinkAreDropped) {

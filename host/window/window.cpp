@@ -117,7 +117,8 @@ void Window::ThreadMain(Window* primaryWindow) {
         request.shareWith = primaryWindow->Context();
         request.multisampleCount = primaryWindow->MultisampleCount();
     } else {
-        request.multisampleCount = 0;  // probe
+        request.multisampleCount = -1;  // decide
+        request.multisampleSetting = owner->GetHostSettings().multisample;
     }
     bool usable = surface->Create(request);
     if (usable) {

@@ -193,6 +193,10 @@ TEST_F(Windows, ClosingAnyWindowEndsTheProgram) {
     system->Run();  // returns at once and ends the other window's thread
     system->Shutdown();
     EXPECT_TRUE(capture.Contains("Plugin unloaded - " + (work / "Plugins/a.so")));
+    // Frame and step figures, one line per window by its class name, then the steps.
+    EXPECT_TRUE(capture.Contains("Window 'First': ", true));
+    EXPECT_TRUE(capture.Contains("Window 'Second': ", true));
+    EXPECT_TRUE(capture.Contains("Simulation step: median ", true));
     system.reset();
 }
 

@@ -47,15 +47,19 @@ bool Upload(int width, int height, const std::vector<uint8_t>& texels, uint32_t*
 }
 
 bool BuildAtlas(GlyphSource& source, int emPixels, float widening, GlyphAtlas* atlas) {
-    std::vector<GlyphBitmap> bitmaps(GlyphAtlas::kGlyphCount);
+    // One bitmap per code, and last a solid block for backgrounds.
+    constexpr int kSolid = GlyphAtlas::kGlyphCount;
+    std::vector<GlyphBitmap> bitmaps(GlyphAtlas::kGlyphCount + 1);
     for (int code = 0; code < GlyphAtlas::kGlyphCount; ++code)
         source.RenderGlyph(static_cast<uint8_t>(code), emPixels, widening, &bitmaps[code]);
+    bitmaps[kSolid].width = bitmaps[kSolid].rows = 4;
+    bitmaps[kSolid].coverage.assign(16, 255);
 
     // Shelves, tallest glyphs first so each shelf wastes little height.
-    std::vector<int> order(GlyphAtlas::kGlyphCount);
-    for (int i = 0; i < GlyphAtlas::kGlyphCount; ++i) order[i] = i;
+    std::vector<int> order(bitmaps.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return bitmaps[a].rows > bitmaps[b].rows; });
-    std::vector<Placed> placed(GlyphAtlas::kGlyphCount);
+    std::vector<Placed> placed(bitmaps.size());
     int x = kPadding, y = kPadding, shelfHeight = 0;
     for (int code : order) {
         const GlyphBitmap& bitmap = bitmaps[code];
@@ -74,6 +78,11 @@ bool BuildAtlas(GlyphSource& source, int emPixels, float widening, GlyphAtlas* a
 
     atlas->emPixels = static_cast<float>(emPixels);
     const float em = static_cast<float>(emPixels);
+    const Placed solid = placed[kSolid];
+    for (int row = 0; row < 4; ++row)
+        std::fill_n(texels.begin() + static_cast<ptrdiff_t>(solid.y + row) * kAtlasWidth + solid.x, 4, uint8_t{255});
+    atlas->solidS = (solid.x + 2.0f) / kAtlasWidth;
+    atlas->solidT = (solid.y + 2.0f) / height;
     for (int code = 0; code < GlyphAtlas::kGlyphCount; ++code) {
         const GlyphBitmap& bitmap = bitmaps[code];
         AtlasGlyph& glyph = atlas->glyphs[code];

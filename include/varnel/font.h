@@ -36,6 +36,9 @@ struct GlyphAtlas {
     /// Pixels to the em the glyphs were rasterised at.
     float emPixels = 0.0f;
     AtlasGlyph glyphs[kGlyphCount];
+    /// The middle of a block of full coverage: plain quads in the same batch as the glyphs.
+    float solidS = 0.0f;
+    float solidT = 0.0f;
 };
 
 struct Font {

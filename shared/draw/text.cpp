@@ -175,7 +175,7 @@ void resolveColor(unsigned index, float current[4]) {
     Log(kLogError, "DrawFuncs", "Unknown color.");
 }
 
-// glPrintExt from an atlas: the backgrounds as one batch, the glyphs as another.
+// glPrintExt from an atlas: one batch of quads, then any glyphs that come from lists.
 void printExtFromAtlas(const Font& font, const GlyphAtlas& atlas, const char* text, int count, float x, float y,
                        const float* size, const float* advance, const unsigned* background, const unsigned* textColor) {
     float colors[kPrintExtMaxCount][2][4];
@@ -189,42 +189,37 @@ void printExtFromAtlas(const Font& font, const GlyphAtlas& atlas, const char* te
         std::memcpy(colors[i][1], current, sizeof(current));
     }
 
-    glBegin(GL_QUADS);
-    float pen = x;
-    for (int i = 0; i < count; ++i) {
-        const unsigned char code = static_cast<unsigned char>(text[i]);
-        if (hasGlyph(code)) {
-            const GlyphMetrics& metrics = font.filledMetrics[code];
-            const float scale = size[i] / font.nominalHeight;
-            glColor4fv(colors[i][0]);
-            glVertex2f(pen, y);
-            glVertex2f(pen + metrics.blackBoxX * scale, y);
-            glVertex2f(pen + metrics.blackBoxX * scale, y - metrics.blackBoxY * scale);
-            glVertex2f(pen, y - metrics.blackBoxY * scale);
-        }
-        pen += advance[i];
-    }
-    glEnd();
-
+    // Background and glyph of each character in turn, as the lists draw them, so a background
+    // still covers what it covered; the backgrounds sample the atlas's solid block.
     bool listGlyphs = false;
     {
         AtlasState state(atlas.texture);
         glBegin(GL_QUADS);
-        pen = x;
+        float pen = x;
         for (int i = 0; i < count; ++i) {
             const unsigned char code = static_cast<unsigned char>(text[i]);
-            if (hasGlyph(code) && font.fromList[code]) {
-                listGlyphs = true;
-            } else if (hasGlyph(code) && !isBlank(atlas.glyphs[code])) {
-                glColor4fv(colors[i][1]);
-                atlasQuad(atlas.glyphs[code], pen, y, size[i] / font.nominalHeight);
+            if (hasGlyph(code)) {
+                const GlyphMetrics& metrics = font.filledMetrics[code];
+                const float scale = size[i] / font.nominalHeight;
+                glColor4fv(colors[i][0]);
+                glTexCoord2f(atlas.solidS, atlas.solidT);
+                glVertex2f(pen, y);
+                glVertex2f(pen + metrics.blackBoxX * scale, y);
+                glVertex2f(pen + metrics.blackBoxX * scale, y - metrics.blackBoxY * scale);
+                glVertex2f(pen, y - metrics.blackBoxY * scale);
+                if (font.fromList[code]) {
+                    listGlyphs = true;
+                } else if (!isBlank(atlas.glyphs[code])) {
+                    glColor4fv(colors[i][1]);
+                    atlasQuad(atlas.glyphs[code], pen, y, scale);
+                }
             }
             pen += advance[i];
         }
         glEnd();
     }
     if (listGlyphs) {
-        pen = x;
+        float pen = x;
         for (int i = 0; i < count; ++i) {
             const unsigned char code = static_cast<unsigned char>(text[i]);
             if (hasGlyph(code) && font.fromList[code]) {

@@ -304,7 +304,10 @@ void Window::DrawFrame() {
 
     int width = surface->ClientWidth(), height = surface->ClientHeight();
     glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Stencil too: depth and stencil share one buffer, and clearing depth alone is a masked
+    // read-modify-write that costs a software rasteriser more than the rest of an empty frame.
+    // Stencil users clear it again before each clip.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glPushMatrix();

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     auto font = std::make_shared<Font>();
     if (!bytes || !Resources::BuildFontFromBytes(*bytes, samples > 0, font.get())) return 1;
     // The control display unit's box prompt, as its screen compiles it.
-    const GlyphMetrics& at = font->filledMetrics['@'];
+    const GlyphMetrics& at = font->filledMetrics[static_cast<unsigned char>('@')];
     glNewList(font->filledListBase + '@', GL_COMPILE);
     glBegin(GL_LINE_LOOP);
     glVertex2f(0, 0);

@@ -114,7 +114,7 @@ TEST_F(AtlasText, EveryAtlasGlyphCoversItsBlackBox) {
             EXPECT_LT(g.s0, g.s1) << what;
             EXPECT_LT(g.t0, g.t1) << what;
         }
-        EXPECT_LE(atlas.glyphs[' '].right, atlas.glyphs[' '].left) << "a space has no quad";
+        EXPECT_LE(atlas.glyphs[static_cast<unsigned char>(' ')].right, atlas.glyphs[static_cast<unsigned char>(' ')].left) << "a space has no quad";
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(AtlasText, LooksLikeTheGlyphListsPicture) {
 
 TEST_F(AtlasText, AGlyphAPlugInRecompiledIsDrawnFromItsList) {
     // The control display unit's box prompt: '@' becomes a rectangle outline in the filled lists.
-    const GlyphMetrics& at = font->filledMetrics['@'];
+    const GlyphMetrics& at = font->filledMetrics[static_cast<unsigned char>('@')];
     glNewList(font->filledListBase + '@', GL_COMPILE);
     glBegin(GL_LINE_LOOP);
     glVertex2f(0, 0);
@@ -177,7 +177,7 @@ TEST_F(AtlasText, AGlyphAPlugInRecompiledIsDrawnFromItsList) {
     ASSERT_EQ(box.size(), 4u) << "the box from the list";
     // The box starts at the pen after the first A: x = 0.2 + advance(A) * scale, in pixels.
     const float scale = 0.1f / font->nominalHeight;
-    const float penX = (0.2f + font->filledMetrics['A'].cellIncX * scale) * kHeight;
+    const float penX = (0.2f + font->filledMetrics[static_cast<unsigned char>('A')].cellIncX * scale) * kHeight;
     float minX = 1e9f;
     for (const auto& line : box)
         for (const auto& p : line.points) minX = std::min(minX, p.x);

@@ -1,26 +1,36 @@
 // Frame cost of the drawing toolkit on the machine's OpenGL (Mesa llvmpipe under a private
 // Xvfb): glPrint strings, primitive vertices, and a whole 1024 x 768 frame of both. Wall time,
-// since llvmpipe rasterises on threads of its own.
+// since llvmpipe rasterises on threads of its own, and process CPU time (those threads included). Text uses a font built as the host builds
+// its fonts (DejaVu Sans, no multisampling: the outline pass's look), from its glyph atlases or,
+// to compare, from its glyph lists.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "host/resources/font_builder.h"
+#include "host/resources/font_source.h"
 #include "shared/draw/draw_funcs.h"
-#include "tests/draw/test_font.h"
+#include "shared/file/file.h"
 #include "tests/support/gl_test_context.h"
 
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-// Vertices per glyph outline and per filled glyph, about what a flattened TrueType letter needs.
-constexpr int kGlyphVertices = 24;
-
 TestSupport::GlTestContext* context = nullptr;
 std::shared_ptr<Font> font;
+std::vector<GlyphAtlas> atlases;
+
+// Text from the atlases (the suite's way) or from the glyph lists alone.
+void UseAtlases(bool use) {
+    if (use && font->atlases.empty()) font->atlases = atlases;
+    if (!use) font->atlases.clear();
+}
 
 void Setup() {
     glClearColor(0, 0, 0, 1);
@@ -30,8 +40,7 @@ void Setup() {
 }
 
 // 1 000 strings of 8 characters in a 25 x 40 grid, in three sizes and five colours.
-void PrintStrings(bool outline) {
-    font->outlinePass = outline;
+void PrintStrings() {
     for (int i = 0; i < 1000; ++i) {
         DrawFuncs::setColor(i % 5);
         const float x = 0.05f + (i % 25) * 0.05f;
@@ -68,16 +77,38 @@ int DrawPrimitives() {
 }
 
 void BM_GlPrint1000Strings(benchmark::State& state) {
-    const bool outline = state.range(0) != 0;
+    const bool fromAtlas = state.range(0) != 0;
+    UseAtlases(fromAtlas);
     for (auto _ : state) {
         Setup();
-        PrintStrings(outline);
+        PrintStrings();
         glFinish();
     }
+    UseAtlases(true);
     state.SetItemsProcessed(state.iterations() * 1000);
-    state.SetLabel(outline ? "outline + fill passes" : "fill pass only");
+    state.SetLabel(fromAtlas ? "atlas" : "glyph lists, outline + fill passes");
 }
-BENCHMARK(BM_GlPrint1000Strings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlPrint1000Strings)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// One 8-character string the size of a display's label text (0.02 units, 15 pixels high here, the
+// middle size of the frame below),
+// timed over batches of 100 with the rasterising finished; "per_string" is the cost of one.
+void BM_GlPrint8Characters(benchmark::State& state) {
+    const bool fromAtlas = state.range(0) != 0;
+    UseAtlases(fromAtlas);
+    Setup();
+    DrawFuncs::setColor(DrawFuncs::kColorGreen);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i)
+            DrawFuncs::glPrint(font, 0.02f, 0.05f + (i % 10) * 0.12f, 0.05f + (i / 10) * 0.09f, 0, "FL%03d 7B", i);
+        glFinish();
+    }
+    UseAtlases(true);
+    state.counters["per_string"] = benchmark::Counter(100.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                                benchmark::Counter::kInvert);
+    state.SetLabel(fromAtlas ? "atlas" : "glyph lists, outline + fill passes");
+}
+BENCHMARK(BM_GlPrint8Characters)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_Primitives5000Vertices(benchmark::State& state) {
     int vertices = 0;
@@ -89,7 +120,7 @@ void BM_Primitives5000Vertices(benchmark::State& state) {
     state.counters["vertices"] = vertices;
     state.SetItemsProcessed(state.iterations() * vertices);
 }
-BENCHMARK(BM_Primitives5000Vertices)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Primitives5000Vertices)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A whole frame as a render thread draws it: clear, a stencil-clipped disc, 1 000 strings,
 // about 5 000 primitive vertices, swap.
@@ -102,14 +133,14 @@ void BM_Frame(benchmark::State& state) {
         DrawFuncs::setColor(DrawFuncs::kColorSkyBlue);
         DrawFuncs::fillCircle(0.66f, 0.4f, 0.4f);
         DrawFuncs::endStencilClip();
-        PrintStrings(true);
+        PrintStrings();
         DrawPrimitives();
         context->SwapBuffers();
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
@@ -120,10 +151,31 @@ int main(int argc, char** argv) {
         return 1;
     }
     context = &gl;
-    font = DrawTest::MakeHeavyTestFont(kGlyphVertices);
+    Resources::FontFile file;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (Resources::FindInstalledFont("DejaVu Sans", &file)) bytes = ReadWholeFile(file.path);
+    font = std::make_shared<Font>();
+    if (!bytes || !Resources::BuildFontFromBytes(*bytes, false, font.get()) || font->atlases.empty()) {
+        std::fprintf(stderr, "draw_bench: can not build the DejaVu Sans font\n");
+        return 1;
+    }
+    atlases = font->atlases;
+    // llvmpipe compiles a shader variant the first time each state is drawn: keep that out.
+    for (bool fromAtlas : {true, false}) {
+        UseAtlases(fromAtlas);
+        for (int i = 0; i < 3; ++i) {
+            Setup();
+            PrintStrings();
+            DrawPrimitives();
+            glFinish();
+        }
+    }
+    UseAtlases(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    UseAtlases(true);
+    Resources::ReleaseFont(font.get());
     font.reset();
     return 0;
 }

@@ -17,7 +17,8 @@ TestSupport::GlTestContext& Context() {
     return context;
 }
 
-// Both list blocks of one installed face (fontconfig lookup and FreeType outlines included).
+// Both list blocks and the glyph atlases of one installed face (fontconfig lookup and FreeType
+// outlines included).
 void BM_BuildFont(benchmark::State& state) {
     if (!Context().Ok()) return state.SkipWithError("no OpenGL context");
     for (auto _ : state) {

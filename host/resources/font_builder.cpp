@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "host/resources/font_source.h"
+#include "host/resources/glyph_atlas.h"
 #include "host/resources/glyph_lists.h"
 #include "host/resources/glyph_outline.h"
 #include "shared/assets/asset_reader.h"
@@ -44,6 +45,9 @@ bool BuildLists(GlyphSource& source, const std::string& label, bool multisampled
     font->nominalHeight =
         std::max(font->filledMetrics[static_cast<int>('M')].blackBoxY, font->filledMetrics[static_cast<int>('8')].blackBoxY);
     font->outlinePass = !multisampled;
+    ReleaseGlyphAtlases(font);
+    if (!BuildGlyphAtlases(source, font))
+        Log(kLogWarning, kModule, "Font '%s': no glyph atlas, text is drawn from the lists.", label.c_str());
     return true;
 }
 
@@ -103,6 +107,7 @@ bool BuildFontFromBytes(std::vector<uint8_t> bytes, bool multisampled, Font* fon
 }
 
 void ReleaseFont(Font* font) {
+    ReleaseGlyphAtlases(font);
     if (font->outlineListBase) glDeleteLists(font->outlineListBase, Font::kGlyphCount);
     if (font->filledListBase) glDeleteLists(font->filledListBase, Font::kGlyphCount);
     font->outlineListBase = 0;

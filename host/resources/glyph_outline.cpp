@@ -178,15 +178,53 @@ std::string GlyphSource::FamilyName() const {
     return impl->face && impl->face->family_name ? impl->face->family_name : "";
 }
 
-bool GlyphSource::LoadGlyph(uint8_t code, GlyphShape* out) {
-    *out = GlyphShape();
-    FT_Face face = impl->face;
-    if (!face) return false;
+namespace {
+
+FT_UInt GlyphIndexOf(FT_Face face, uint8_t code) {
     uint32_t unicode = CodePage1252ToUnicode(code);
     FT_UInt index = unicode ? FT_Get_Char_Index(face, unicode) : 0;
     // Symbol fonts place the code page in the private range U+F000-F0FF, as Windows maps them.
     if (index == 0 && face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL)
         index = FT_Get_Char_Index(face, 0xF000u | code);
+    return index;
+}
+
+}  // namespace
+
+bool GlyphSource::RenderGlyph(uint8_t code, int emPixels, float widerPixels, GlyphBitmap* out) {
+    *out = GlyphBitmap();
+    FT_Face face = impl->face;
+    if (!face || emPixels <= 0) return false;
+    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(emPixels), static_cast<FT_UInt>(emPixels)) != 0) return false;
+    if (FT_Load_Glyph(face, GlyphIndexOf(face, code), FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
+    if (widerPixels > 0.0f) {
+        // Emboldening grows the outline to the right and upwards; centre it on the original.
+        const FT_Pos strength = static_cast<FT_Pos>(widerPixels * 64.0f);
+        FT_Outline_Embolden(&slot->outline, strength);
+        FT_Outline_Translate(&slot->outline, -strength / 2, -strength / 2);
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return true;
+    out->width = static_cast<int>(bitmap.width);
+    out->rows = static_cast<int>(bitmap.rows);
+    out->left = slot->bitmap_left;
+    out->top = slot->bitmap_top;
+    out->coverage.resize(static_cast<size_t>(out->width) * out->rows);
+    for (int row = 0; row < out->rows; ++row) {
+        const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(source, source + out->width, out->coverage.begin() + static_cast<ptrdiff_t>(row) * out->width);
+    }
+    return true;
+}
+
+bool GlyphSource::LoadGlyph(uint8_t code, GlyphShape* out) {
+    *out = GlyphShape();
+    FT_Face face = impl->face;
+    if (!face) return false;
+    FT_UInt index = GlyphIndexOf(face, code);
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
 
     const double scale = 1.0 / face->units_per_EM;

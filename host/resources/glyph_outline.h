@@ -39,6 +39,17 @@ void FlattenCubic(const GlyphPoint& p0, const GlyphPoint& p1, const GlyphPoint& 
 /// Signed area of a contour in em squared: positive when counter-clockwise.
 double ContourArea(const GlyphContour& contour);
 
+/// A glyph's coverage at one pixel size.
+struct GlyphBitmap {
+    int width = 0;
+    int rows = 0;
+    /// Pixels from the pen to the bitmap's left column and to its top row (y up).
+    int left = 0;
+    int top = 0;
+    /// Rows top-down, width bytes each, 0 (none) to 255 (full).
+    std::vector<uint8_t> coverage;
+};
+
 /// One opened font face. Not thread-safe; each user opens its own.
 class GlyphSource {
 public:
@@ -58,6 +69,9 @@ public:
     /// The glyph of a Windows-1252 code: its contours and metrics. A code the face has no glyph
     /// for gets the face's default glyph. False only when no face is open or FreeType fails.
     bool LoadGlyph(uint8_t code, GlyphShape* out);
+    /// The same glyph rasterised unhinted at emPixels pixels to the em, its strokes first made
+    /// widerPixels wider (half on each side). False when no face is open or FreeType fails.
+    bool RenderGlyph(uint8_t code, int emPixels, float widerPixels, GlyphBitmap* out);
 
 private:
     struct Impl;

@@ -22,6 +22,25 @@ bool ReadBool(const Config::Class& cls, const char* key, bool* out) {
     return true;
 }
 
+// "auto" or a sample count; anything else keeps the default, with a message.
+void ReadMultisample(const Config::Class& cls, int32_t* out) {
+    std::string text;
+    if (cls.GetString("multisample", &text)) {
+        if (text == "auto")
+            *out = -1;
+        else
+            Log(kLogError, "Settings", "Unknown multisample value '%s' (auto or a sample count).", text.c_str());
+        return;
+    }
+    int32_t count = 0;
+    if (!ReadInt(cls, "multisample", &count)) return;
+    if (count < 0) {
+        Log(kLogError, "Settings", "Unknown multisample value %d (auto or a sample count).", count);
+        return;
+    }
+    *out = count;
+}
+
 // Fills the display entry from its class; false (after its message) when it must be skipped.
 bool ReadDisplay(const std::shared_ptr<Config::Class>& cls, DisplayEntry* display) {
     const char* name = cls->name.c_str();
@@ -126,6 +145,7 @@ bool LoadSettings(Settings* settings, const std::string& shippedPath) {
     ReadBool(*root, "sound", &settings->sound);
     ReadInt(*root, "limitFPS", &settings->limitFPS);
     ReadBool(*root, "showFPS", &settings->showFPS);
+    ReadMultisample(*root, &settings->multisample);
     ReadInt(*root, "mcpComPort", &settings->mcpComPort);
     ReadInt(*root, "pexComPort", &settings->pexComPort);
 

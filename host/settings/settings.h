@@ -39,6 +39,9 @@ struct Settings {
     int32_t limitFPS = 100;
     bool sound = false;
     bool showFPS = false;
+    /// "multisample": -1 for "auto" (none on software renderers, the largest offered on
+    /// hardware), else the sample count to ask for (0: none).
+    int32_t multisample = -1;
     int32_t mcpComPort = 0;
     int32_t pexComPort = 0;
     std::vector<WindowEntry> windows;

@@ -12,6 +12,13 @@
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
 
+namespace {
+
+// Steps of the first seconds (plug-ins starting, windows opening) stay out of the figures.
+constexpr double kStartupSeconds = 3.0;
+
+}  // namespace
+
 System::System() = default;
 
 System::~System() {
@@ -63,8 +70,19 @@ void System::StartRendering() {
 
 void System::EndWindows() {
     // Each render thread ends before the next is told to; X connections close only afterwards.
-    for (const auto& window : windows) window->End();
+    for (const auto& window : windows) {
+        window->End();
+        const DurationStatistics& frames = window->FrameTimes();
+        Log(kLogInfo, "Window", "Window '%s': %d frames, frame time median %.1f ms, 95th percentile %.1f ms",
+            window->Name().c_str(), static_cast<int>(frames.Count()), frames.PercentileMs(0.5),
+            frames.PercentileMs(0.95));
+    }
     windows.clear();
+}
+
+void System::LogStepTimes() {
+    Log(kLogInfo, "System", "Simulation step: median %.2f ms, 95th percentile %.2f ms", stepTimes.PercentileMs(0.5),
+        stepTimes.PercentileMs(0.95));
 }
 
 void System::LoadPlugins(const std::string& folder) {
@@ -72,6 +90,7 @@ void System::LoadPlugins(const std::string& folder) {
 }
 
 void System::Run() {
+    if (runStartTime == 0.0) runStartTime = Platform::Now();
     while (running) {
         double frameStart = Platform::Now();
         simulationFps.Tick(frameStart);
@@ -80,7 +99,9 @@ void System::Run() {
         float dt = static_cast<float>(now - lastFrameTime);
         lastFrameTime = now;
         HandleHotKeys();
+        double stepStart = Platform::Now();
         plugins.SimulationStep(dt);
+        if (stepStart - runStartTime >= kStartupSeconds) stepTimes.Add(Platform::Now() - stepStart);
         SleepOutFrame(frameStart);
     }
     EndWindows();
@@ -139,6 +160,7 @@ void System::SleepOutFrame(double frameStart) {
 
 void System::Shutdown() {
     EndWindows();
+    LogStepTimes();
     plugins.Unload();
     tray.Stop();
     if (soundStarted) sounds.Release();

@@ -13,6 +13,7 @@
 #include "host/resources/sound_engine.h"
 #include "host/resources/texture_store.h"
 #include "host/settings/settings.h"
+#include "host/system/duration_statistics.h"
 #include "host/system/fps_counter.h"
 #include "host/system/input.h"
 #include "host/system/tray_icon.h"
@@ -89,6 +90,7 @@ private:
     void StartRendering();
     void EndWindows();
     void StepDisplayConfiguration();
+    void LogStepTimes();
 
     // Declared before the plug-ins: a plug-in may hold fonts until it is unloaded.
     Resources::FontSet fonts;
@@ -102,6 +104,8 @@ private:
     std::atomic<bool> running{true};
     double lastFrameTime = 0.0;
     FpsCounter simulationFps;
+    double runStartTime = 0.0;
+    DurationStatistics stepTimes;
     std::atomic<float> simulationFpsValue{0.0f};
     std::vector<std::shared_ptr<Host::Window>> windows;
     bool configuring = false;

@@ -9,7 +9,9 @@
 #include <X11/keysym.h>
 
 #include <cstring>
+#include <string>
 
+#include "host/window/multisample_policy.h"
 #include "shared/debug/debug.h"
 #include "varnel/i_input.h"
 
@@ -62,38 +64,42 @@ GlxSurface::~GlxSurface() {
     if (display) XCloseDisplay(display);
 }
 
-bool GlxSurface::ChooseConfig(int32_t requestedSamples, GLXFBConfig* config) {
+bool GlxSurface::ChooseConfig(int32_t samples, GLXFBConfig* config) {
     int screen = DefaultScreen(display);
-    auto choose = [&](int samples) {
-        int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                            GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
-                            GLX_DEPTH_SIZE, 16, GLX_STENCIL_SIZE, 1, GLX_DOUBLEBUFFER, True,
-                            GLX_SAMPLE_BUFFERS, samples > 0 ? 1 : 0, GLX_SAMPLES, samples, None};
-        int count = 0;
-        GLXFBConfig* found = glXChooseFBConfig(display, screen, attributes, &count);
-        bool ok = found && count > 0;
-        if (ok) *config = found[0];
-        if (found) XFree(found);
-        return ok;
-    };
-    if (requestedSamples == 0) {
-        // Probe from 32 samples down; the first count that exists is used by every window.
-        if (HasGlxExtension("GLX_ARB_multisample")) {
-            for (int samples = 32; samples >= 1; samples /= 2) {
-                if (choose(samples)) {
-                    Log(kLogInfo, "Window", "Supported %dx MSAA", samples);
-                    multisampleCount = samples;
-                    return true;
-                }
+    int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
+                        GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
+                        GLX_DEPTH_SIZE, 16, GLX_STENCIL_SIZE, 1, GLX_DOUBLEBUFFER, True,
+                        GLX_SAMPLE_BUFFERS, samples > 0 ? 1 : 0, GLX_SAMPLES, samples, None};
+    int count = 0;
+    GLXFBConfig* found = glXChooseFBConfig(display, screen, attributes, &count);
+    bool ok = found && count > 0;
+    if (ok) *config = found[0];
+    if (found) XFree(found);
+    return ok;
+}
+
+int32_t GlxSurface::DecideMultisampling(int32_t setting, GLXFBConfig* config) {
+    const char* rendererText = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = rendererText ? rendererText : "";
+    bool software = Host::IsSoftwareRenderer(renderer);
+    int32_t first = Host::FirstSampleCount(setting, software);
+    if (first == 0) {
+        if (setting == Host::kMultisampleAuto)
+            Log(kLogInfo, "Window", "No MSAA on software renderer '%s' (multisample = auto)", renderer.c_str());
+        else
+            Log(kLogInfo, "Window", "No MSAA (multisample = 0)");
+        return 0;
+    }
+    if (HasGlxExtension("GLX_ARB_multisample")) {
+        for (int32_t samples = first; samples >= 1; samples /= 2) {
+            if (ChooseConfig(samples, config)) {
+                Log(kLogInfo, "Window", "Supported %dx MSAA", samples);
+                return samples;
             }
         }
-        Log(kLogWarning, "Window", "MSAA not supported");
-    } else if (requestedSamples > 0 && choose(requestedSamples)) {
-        multisampleCount = requestedSamples;
-        return true;
     }
-    multisampleCount = 0;
-    return choose(0);
+    Log(kLogWarning, "Window", "MSAA not supported");
+    return 0;
 }
 
 bool GlxSurface::Create(const GlxSurfaceRequest& request) {
@@ -108,11 +114,35 @@ bool GlxSurface::Create(const GlxSurfaceRequest& request) {
         // A held key then repeats its press without releases in between.
         XkbSetDetectableAutoRepeat(display, True, nullptr);
     }
+    int32_t samples = request.multisampleCount < 0 ? 0 : request.multisampleCount;
     GLXFBConfig config;
-    if (!ChooseConfig(request.multisampleCount < 0 ? 0 : request.multisampleCount, &config)) {
-        Log(kLogError, "Window", "No suitable OpenGL pixel format");
-        return false;
+    if (!ChooseConfig(samples, &config)) {
+        if (samples == 0 || !ChooseConfig(0, &config)) {
+            Log(kLogError, "Window", "No suitable OpenGL pixel format");
+            return false;
+        }
+        samples = 0;
     }
+    if (!CreateWith(request, config)) return false;
+    multisampleCount = samples;
+    if (request.multisampleCount >= 0) return true;
+
+    // The renderer is known only once a context is current; a multisampled format means a new
+    // window, as the format of a window is fixed.
+    GLXFBConfig multisampled;
+    int32_t chosen = DecideMultisampling(request.multisampleSetting, &multisampled);
+    if (chosen == 0) return true;
+    Destroy();
+    if (CreateWith(request, multisampled)) {
+        multisampleCount = chosen;
+        return true;
+    }
+    Log(kLogWarning, "Window", "MSAA format unusable; using none");
+    multisampleCount = 0;
+    return CreateWith(request, config);
+}
+
+bool GlxSurface::CreateWith(const GlxSurfaceRequest& request, GLXFBConfig config) {
     XVisualInfo* visual = glXGetVisualFromFBConfig(display, config);
     if (!visual) return false;
     int screen = visual->screen;

@@ -31,8 +31,11 @@ struct GlxSurfaceRequest {
     bool fullscreen = false;
     /// Every later context shares display lists and textures with this one (null for the first).
     GLXContext shareWith = nullptr;
-    /// Samples of the chosen multisample format; 0 probes for one (the first window).
+    /// Samples of the chosen multisample format, 0 for none; -1 decides (the first window)
+    /// from the renderer and multisampleSetting.
     int32_t multisampleCount = -1;
+    /// The "multisample" setting: Host::kMultisampleAuto or a sample count.
+    int32_t multisampleSetting = -1;
 };
 
 class GlxSurface {
@@ -45,7 +48,7 @@ public:
     GlxSurface(const GlxSurface&) = delete;
     GlxSurface& operator=(const GlxSurface&) = delete;
 
-    /// Opens the display connection, picks the pixel format (probing multisampling when asked)
+    /// Opens the display connection, picks the pixel format (deciding on multisampling when asked)
     /// and creates the window and context, current on the calling thread. False (logged) on failure.
     bool Create(const GlxSurfaceRequest& request);
     /// Destroys window and context; the connection stays open until the object goes, because
@@ -80,7 +83,11 @@ public:
     }
 
 private:
-    bool ChooseConfig(int32_t requestedSamples, GLXFBConfig* config);
+    /// A format with exactly that many samples asked for (0: no sample buffers).
+    bool ChooseConfig(int32_t samples, GLXFBConfig* config);
+    bool CreateWith(const GlxSurfaceRequest& request, GLXFBConfig config);
+    /// With a single-sample context current: the count to use and its format, 0 for none.
+    int32_t DecideMultisampling(int32_t setting, GLXFBConfig* config);
 
     ::Display* display = nullptr;
     unsigned long window = 0;

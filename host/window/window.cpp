@@ -3,7 +3,10 @@
 #include <GL/gl.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +26,19 @@ namespace {
 // Frame pacing without swap control: one frame per vertical blank of a 60 Hz screen.
 constexpr double kAssumedRefreshHz = 60.0;
 constexpr float kFpsTextPixels = 16.0f;
+// Frames of the first seconds (fonts, first textures, plug-ins starting) stay out of the figures.
+constexpr double kStartupSeconds = 3.0;
+// Drawing yields to the simulation thread: the rasteriser's threads, made with the context,
+// inherit this too.
+constexpr int kRenderNiceness = 5;
+
+void LowerThreadPriority() {
+    errno = 0;
+    int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    if (errno != 0) current = 0;
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), current + kRenderNiceness) != 0)
+        Log(kLogWarning, "Threads", "Can not lower the render thread's priority");
+}
 
 }  // namespace
 
@@ -102,8 +118,15 @@ void Window::RequestScreenshot(const std::string& path) {
     screenshotPath = path;
 }
 
+std::string Window::Name() const {
+    if (!entry.name.empty()) return entry.name;
+    auto source = entry.source.lock();
+    return source ? source->name : std::string();
+}
+
 void Window::ThreadMain(Window* primaryWindow) {
     Log(kLogInfo, "Threads", "Starting render thread");
+    LowerThreadPriority();
     surface = std::make_unique<GlxSurface>();
     GlxSurfaceRequest request;
     request.x = entry.x;
@@ -117,7 +140,8 @@ void Window::ThreadMain(Window* primaryWindow) {
         request.shareWith = primaryWindow->Context();
         request.multisampleCount = primaryWindow->MultisampleCount();
     } else {
-        request.multisampleCount = 0;  // probe
+        request.multisampleCount = -1;  // decide
+        request.multisampleSetting = owner->GetHostSettings().multisample;
     }
     bool usable = surface->Create(request);
     if (usable) {
@@ -146,6 +170,7 @@ void Window::ThreadMain(Window* primaryWindow) {
                 SetUpSmoothing();
             }
             lastDrawTime = Platform::Now();
+            renderStartTime = lastDrawTime;
             while (PumpMessages()) {
                 if (!usable || minimised)
                     WaitForMessage();
@@ -279,7 +304,10 @@ void Window::DrawFrame() {
 
     int width = surface->ClientWidth(), height = surface->ClientHeight();
     glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Stencil too: depth and stencil share one buffer, and clearing depth alone is a masked
+    // read-modify-write that costs a software rasteriser more than the rest of an empty frame.
+    // Stencil users clear it again before each clip.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glPushMatrix();
@@ -295,6 +323,7 @@ void Window::DrawFrame() {
     glPopMatrix();
     if (!screenshot.empty()) owner->WriteScreenshot(screenshot, width, height);
     surface->SwapBuffers();
+    if (now - renderStartTime >= kStartupSeconds) frameTimes.Add(Platform::Now() - now);
     ++framesDrawn;
     PaceFrame();
 }

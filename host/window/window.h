@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/settings/settings.h"
+#include "host/system/duration_statistics.h"
 #include "host/system/fps_counter.h"
 #include "host/window/display_configurator.h"
 
@@ -86,6 +87,11 @@ public:
     void RequestScreenshot(const std::string& path);
     /// Frames drawn so far (for tests and the overlay).
     uint64_t FramesDrawn() const { return framesDrawn; }
+    /// The window's name in the settings ("name", else its class).
+    std::string Name() const;
+    /// Drawing start to swap return of each frame after the start-up seconds. Read it once the
+    /// render thread has ended.
+    const DurationStatistics& FrameTimes() const { return frameTimes; }
 
 private:
     void ThreadMain(Window* primaryWindow);
@@ -123,6 +129,8 @@ private:
     std::atomic<uint64_t> framesDrawn{0};
 
     double lastDrawTime = 0.0;
+    double renderStartTime = 0.0;
+    DurationStatistics frameTimes;
     double nextFrameTime = 0.0;
     bool vsyncPaced = false;
     FpsCounter fps;

@@ -1,9 +1,12 @@
-// glPrint and glPrintExt over the host's glyph lists (one list per byte, each ending with a
-// move by its advance).
+// glPrint and glPrintExt: from the font's glyph atlases as one batch of textured quads per
+// string where a size class fits, else over the host's glyph lists (one list per byte, each
+// ending with a move by its advance).
 #include "shared/draw/text.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +45,194 @@ void callGlyphLists(uint32_t listBase, const unsigned char* text, size_t length)
     glPopAttrib();
 }
 
+// An atlas may be magnified this much before the lists draw a sharper picture.
+constexpr float kLargestMagnification = 1.1f;
+
+// Window pixels of one unit of the current modelview space (the mean of its two axes).
+float pixelsPerUnit() {
+    GLfloat modelview[16], projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto axisPixels = [&](int column) {
+        const float vx = modelview[4 * column], vy = modelview[4 * column + 1];
+        const float clipX = projection[0] * vx + projection[4] * vy;
+        const float clipY = projection[1] * vx + projection[5] * vy;
+        return std::hypot(clipX * viewport[2] * 0.5f, clipY * viewport[3] * 0.5f);
+    };
+    return std::sqrt(axisPixels(0) * axisPixels(1));
+}
+
+// The atlas nearest in scale to emPixels, or null when the text is larger than every atlas can
+// show sharply (or the font has none).
+const GlyphAtlas* chooseAtlas(const Font& font, float emPixels) {
+    const GlyphAtlas* best = nullptr;
+    float bestRatio = 0.0f;
+    for (const GlyphAtlas& atlas : font.atlases) {
+        if (atlas.texture == 0 || !(atlas.emPixels > 0.0f)) continue;
+        const float ratio = emPixels > atlas.emPixels ? emPixels / atlas.emPixels : atlas.emPixels / emPixels;
+        if (!best || ratio < bestRatio) {
+            best = &atlas;
+            bestRatio = ratio;
+        }
+    }
+    if (best && emPixels > best->emPixels * kLargestMagnification) return nullptr;
+    return best;
+}
+
+// Texturing, blending and the texture binding as the text found them, restored on leaving.
+class AtlasState {
+public:
+    explicit AtlasState(uint32_t texture) {
+        textureOn = glIsEnabled(GL_TEXTURE_2D);
+        blendOn = glIsEnabled(GL_BLEND);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+        if (!textureOn) glEnable(GL_TEXTURE_2D);
+        if (!blendOn) glEnable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        // The glyph's coverage scales the alpha of the current colour.
+        if (environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    ~AtlasState() {
+        if (environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding));
+        if (!blendOn) glDisable(GL_BLEND);
+        if (!textureOn) glDisable(GL_TEXTURE_2D);
+    }
+    AtlasState(const AtlasState&) = delete;
+    AtlasState& operator=(const AtlasState&) = delete;
+
+private:
+    GLboolean textureOn = GL_FALSE;
+    GLboolean blendOn = GL_FALSE;
+    GLint binding = 0;
+    GLint environment = GL_MODULATE;
+};
+
+// One glyph quad with its pen at (penX, baseline y) in unit space (y down), scale units per em.
+void atlasQuad(const AtlasGlyph& glyph, float penX, float y, float scale) {
+    const float left = penX + glyph.left * scale, right = penX + glyph.right * scale;
+    const float top = y - glyph.top * scale, bottom = y - glyph.bottom * scale;
+    glTexCoord2f(glyph.s0, glyph.t0);
+    glVertex2f(left, top);
+    glTexCoord2f(glyph.s1, glyph.t0);
+    glVertex2f(right, top);
+    glTexCoord2f(glyph.s1, glyph.t1);
+    glVertex2f(right, bottom);
+    glTexCoord2f(glyph.s0, glyph.t1);
+    glVertex2f(left, bottom);
+}
+
+bool isBlank(const AtlasGlyph& glyph) {
+    return glyph.right <= glyph.left;
+}
+
+// Glyphs a plug-in recompiled in the filled lists, drawn from their list at the pen position.
+void callFilledList(const Font& font, unsigned char code, float penX, float y, float scale) {
+    glPushMatrix();
+    glTranslatef(penX, y, 0.0f);
+    glScalef(scale, scale, 1.0f);
+    glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+    glCallList(font.filledListBase + code);
+    glPopMatrix();
+}
+
+// glPrint from an atlas: one batch of quads, then any glyphs that come from lists.
+void printFromAtlas(const Font& font, const GlyphAtlas& atlas, const unsigned char* text, size_t length, float x,
+                    float y, float scale) {
+    bool listGlyphs = false;
+    {
+        AtlasState state(atlas.texture);
+        glBegin(GL_QUADS);
+        float pen = x;
+        for (size_t i = 0; i < length; ++i) {
+            const unsigned char code = text[i];
+            if (font.fromList[code])
+                listGlyphs = true;
+            else if (!isBlank(atlas.glyphs[code]))
+                atlasQuad(atlas.glyphs[code], pen, y, scale);
+            pen += font.filledMetrics[code].cellIncX * scale;
+        }
+        glEnd();
+    }
+    if (!listGlyphs) return;
+    float pen = x;
+    for (size_t i = 0; i < length; ++i) {
+        if (font.fromList[text[i]]) callFilledList(font, text[i], pen, y, scale);
+        pen += font.filledMetrics[text[i]].cellIncX * scale;
+    }
+}
+
+// The colour setColor would leave after index, given the current one (unknown: unchanged, logged).
+void resolveColor(unsigned index, float current[4]) {
+    float rgba[4];
+    if (paletteColor(index, rgba)) {
+        for (int k = 0; k < 4; ++k) current[k] = rgba[k];
+        return;
+    }
+    Log(kLogError, "DrawFuncs", "Unknown color.");
+}
+
+// glPrintExt from an atlas: one batch of quads, then any glyphs that come from lists.
+void printExtFromAtlas(const Font& font, const GlyphAtlas& atlas, const char* text, int count, float x, float y,
+                       const float* size, const float* advance, const unsigned* background, const unsigned* textColor) {
+    float colors[kPrintExtMaxCount][2][4];
+    float current[4];
+    glGetFloatv(GL_CURRENT_COLOR, current);
+    for (int i = 0; i < count; ++i) {
+        if (!hasGlyph(static_cast<unsigned char>(text[i]))) continue;
+        resolveColor(background[i], current);
+        std::memcpy(colors[i][0], current, sizeof(current));
+        resolveColor(textColor[i], current);
+        std::memcpy(colors[i][1], current, sizeof(current));
+    }
+
+    // Background and glyph of each character in turn, as the lists draw them, so a background
+    // still covers what it covered; the backgrounds sample the atlas's solid block.
+    bool listGlyphs = false;
+    {
+        AtlasState state(atlas.texture);
+        glBegin(GL_QUADS);
+        float pen = x;
+        for (int i = 0; i < count; ++i) {
+            const unsigned char code = static_cast<unsigned char>(text[i]);
+            if (hasGlyph(code)) {
+                const GlyphMetrics& metrics = font.filledMetrics[code];
+                const float scale = size[i] / font.nominalHeight;
+                glColor4fv(colors[i][0]);
+                glTexCoord2f(atlas.solidS, atlas.solidT);
+                glVertex2f(pen, y);
+                glVertex2f(pen + metrics.blackBoxX * scale, y);
+                glVertex2f(pen + metrics.blackBoxX * scale, y - metrics.blackBoxY * scale);
+                glVertex2f(pen, y - metrics.blackBoxY * scale);
+                if (font.fromList[code]) {
+                    listGlyphs = true;
+                } else if (!isBlank(atlas.glyphs[code])) {
+                    glColor4fv(colors[i][1]);
+                    atlasQuad(atlas.glyphs[code], pen, y, scale);
+                }
+            }
+            pen += advance[i];
+        }
+        glEnd();
+    }
+    if (listGlyphs) {
+        float pen = x;
+        for (int i = 0; i < count; ++i) {
+            const unsigned char code = static_cast<unsigned char>(text[i]);
+            if (hasGlyph(code) && font.fromList[code]) {
+                glColor4fv(colors[i][1]);
+                callFilledList(font, code, pen, y, size[i] / font.nominalHeight);
+            }
+            pen += advance[i];
+        }
+    }
+    // The colour is left at the last one set, as drawing character by character leaves it.
+    glColor4fv(current);
+}
+
 }  // namespace
 
 void glPrint(const std::shared_ptr<Font>& font, float size, float x, float y, unsigned flags, const char* format,
@@ -72,13 +263,24 @@ void glPrint(const std::shared_ptr<Font>& font, float size, float x, float y, un
     if (flags & kTextCenterY) y += size / 2.0f;
     if (flags & kTextHang) y += size;
 
+    // The atlases carry the outline pass's look when the font asks for it; a forced outline
+    // pass on a font without one needs the lists.
+    const bool outline = font->outlinePass || (flags & kTextOutline);
+    if (!font->atlases.empty() && (font->outlinePass || !outline)) {
+        // One em is `scale` units.
+        if (const GlyphAtlas* atlas = chooseAtlas(*font, scale * pixelsPerUnit())) {
+            printFromAtlas(*font, *atlas, text, length, x, y, scale);
+            return;
+        }
+    }
+
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
     glScalef(scale, scale, 1.0f);
     // Glyphs are built y-up; the unit space runs y-down.
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
 
-    if (font->outlinePass || (flags & kTextOutline)) {
+    if (outline) {
         GLfloat lineWidth = 1.0f;
         glGetFloatv(GL_LINE_WIDTH, &lineWidth);
         glLineWidth(1.0f);
@@ -115,6 +317,15 @@ void glPrintExt(const std::shared_ptr<Font>& font, float x, float y, unsigned fl
         if (flags & kTextCenterY) y += font->nominalHeight * maxScale / 2.0f;
         if (flags & kTextRight) x -= total;
         if (flags & kTextHang) y += font->nominalHeight * maxScale;
+    }
+
+    if (!font->atlases.empty() && count > 0) {
+        float largest = 0.0f;
+        for (int i = 0; i < count; ++i) largest = std::max(largest, size[i]);
+        if (const GlyphAtlas* atlas = chooseAtlas(*font, largest / font->nominalHeight * pixelsPerUnit())) {
+            printExtFromAtlas(*font, *atlas, text, count, x, y, size, advance, background, textColor);
+            return;
+        }
     }
 
     glPushMatrix();

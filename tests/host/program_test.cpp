@@ -129,6 +129,8 @@ TEST_F(Program, RunsUntilSigtermThenShutsDownInOrderAndSaves) {
         "info: variant 1 step 2 dt positive",
         "info: variant 2 step 2 dt positive",
         "info: Signal 15 received: Shutdown",
+        // No step counts yet: the first seconds stay out of the figures.
+        "info: Simulation step: median 0.00 ms, 95th percentile 0.00 ms",
         "info: variant 1 unloading, block 2 gone",
         "info: Plugin unloaded - Plugins/a.so",
         "info: variant 2 unloading, block 2 gone",

@@ -105,7 +105,28 @@ TEST_F(SettingsFile, AbsentKeysKeepTheDefaults) {
     EXPECT_EQ(settings.limitFPS, 100);
     EXPECT_FALSE(settings.sound);
     EXPECT_FALSE(settings.showFPS);
+    EXPECT_EQ(settings.multisample, -1) << "auto";
     EXPECT_TRUE(settings.windows.empty());
+}
+
+TEST_F(SettingsFile, MultisampleIsAutoOrASampleCount) {
+    struct Case {
+        const char* value;
+        int32_t expected;
+        bool complains;
+    };
+    const Case cases[] = {
+        {"\"auto\"", -1, false}, {"0", 0, false}, {"4", 4, false}, {"2.7", 2, false},
+        {"\"fast\"", -1, true},  {"-2", -1, true},
+    };
+    for (const Case& c : cases) {
+        Config::ClearRegistry();
+        LogCapture capture;
+        Settings settings;
+        ASSERT_TRUE(Load(std::string("class Settings { multisample = ") + c.value + "; class Windows { } }", &settings));
+        EXPECT_EQ(settings.multisample, c.expected) << c.value;
+        EXPECT_EQ(capture.Contains("Unknown multisample value", true), c.complains) << c.value;
+    }
 }
 
 TEST_F(SettingsFile, BrokenWindowsAndDisplaysAreSkippedWithTheirMessage) {

@@ -58,7 +58,7 @@ protected:
         Config::ClearRegistry();
         TestSupport::MakeFolders(work / "Plugins");
         TestSupport::CopyFile(TEST_PLUGIN_1, work / "Plugins/a.so");
-        TestSupport::WriteTextFile(work / "Config.txt", kTwoWindows);
+        TestSupport::WriteTextFile(work / "Config.txt", ConfigText());
         system = std::make_unique<System>();
         system->shippedConfigPath = work / "Config.txt";
         system->pluginFolder = work / "Plugins";
@@ -81,6 +81,8 @@ protected:
         unsetenv("DISPLAY");
         Config::ClearRegistry();
     }
+
+    virtual std::string ConfigText() const { return kTwoWindows; }
 
     // The window is shown by its render thread a little after start-up returns.
     unsigned long FindWindow(int left) {
@@ -126,6 +128,36 @@ TEST_F(Windows, EveryDisplayIsDrawnAndAWindowWithoutDisplaysStaysBlack) {
     EXPECT_TRUE(capture.Contains("AA ENABLED"));
 }
 
+TEST_F(Windows, SoftwareRendererGetsNoMultisamplingByDefault) {
+    // Xvfb renders with Mesa's llvmpipe.
+    EXPECT_TRUE(capture.Contains("No MSAA on software renderer '", true));
+    EXPECT_FALSE(capture.Contains("Supported ", true));
+    for (const auto& window : system->Windows()) EXPECT_EQ(window->MultisampleCount(), 0);
+}
+
+namespace {
+
+class MultisampledWindows : public Windows {
+protected:
+    std::string ConfigText() const override {
+        std::string text = kTwoWindows;
+        text.insert(text.find("  vSync"), "  multisample = 2;\n");
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST_F(MultisampledWindows, ASampleCountInTheSettingsIsAskedForEvenOnSoftware) {
+    EXPECT_TRUE(capture.Contains("Supported 2x MSAA"));
+    ASSERT_EQ(system->Windows().size(), 2u);
+    for (const auto& window : system->Windows()) EXPECT_EQ(window->MultisampleCount(), 2) << "every window alike";
+    ASSERT_TRUE(Eventually([&] { return block->draws[1] > 3 && system->Windows()[1]->FramesDrawn() > 3; }));
+    unsigned long first = FindWindow(0);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(Eventually([&] { return x->PixelAt(first, 10, 50) == 0xff0000; }));
+}
+
 TEST_F(Windows, MousePositionBelongsToTheDrawingThreadWithYFromTheBottom) {
     unsigned long first = FindWindow(0);
     ASSERT_TRUE(first);
@@ -161,6 +193,10 @@ TEST_F(Windows, ClosingAnyWindowEndsTheProgram) {
     system->Run();  // returns at once and ends the other window's thread
     system->Shutdown();
     EXPECT_TRUE(capture.Contains("Plugin unloaded - " + (work / "Plugins/a.so")));
+    // Frame and step figures, one line per window by its class name, then the steps.
+    EXPECT_TRUE(capture.Contains("Window 'First': ", true));
+    EXPECT_TRUE(capture.Contains("Window 'Second': ", true));
+    EXPECT_TRUE(capture.Contains("Simulation step: median ", true));
     system.reset();
 }
 

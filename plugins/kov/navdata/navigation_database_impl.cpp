@@ -31,7 +31,11 @@ NavigationDatabaseImpl::~NavigationDatabaseImpl() {
         }
         procedureThreads.clear();
     }
+    // Under the database lock: a reader on another thread (the instructor station's server)
+    // finishes its lookup first, or sees the database empty.
+    LockExclusive();
     Clear();
+    UnlockExclusive();
 }
 
 size_t NavigationDatabaseImpl::UpperHash::operator()(const std::string& upperIdent) const {
@@ -162,5 +166,9 @@ void NavigationDatabaseImpl::Unload() {
         }
         procedureThreads.clear();
     }
+    // Under the database lock: a reader on another thread (the instructor station's server)
+    // finishes its lookup first, or sees the database empty.
+    LockExclusive();
     Clear();
+    UnlockExclusive();
 }

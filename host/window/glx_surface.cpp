@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "host/window/x_connection.h"
 #include "shared/debug/debug.h"
 #include "varnel/i_input.h"
 
@@ -59,7 +60,9 @@ void GlxSurface::InitThreads() {
 
 GlxSurface::~GlxSurface() {
     Destroy();
-    if (display) XCloseDisplay(display);
+    // A lost connection is left as it is: Xlib's state after the loss makes XCloseDisplay wait
+    // for ever, and the server holds nothing more that closing would free.
+    if (display && !lost) XCloseDisplay(display);
 }
 
 bool GlxSurface::ChooseConfig(int32_t requestedSamples, GLXFBConfig* config) {
@@ -105,6 +108,7 @@ bool GlxSurface::Create(const GlxSurfaceRequest& request) {
             Log(kLogError, "Window", "Can not open X display '%s'", name ? name : "");
             return false;
         }
+        XConnection::WatchForLoss(display, &lost);
         // A held key then repeats its press without releases in between.
         XkbSetDetectableAutoRepeat(display, True, nullptr);
     }
@@ -171,7 +175,8 @@ bool GlxSurface::Create(const GlxSurfaceRequest& request) {
 }
 
 void GlxSurface::Destroy() {
-    if (!display) return;
+    // A dead connection takes no requests; what the server held went with it.
+    if (!display || lost) return;
     if (context) {
         glXMakeContextCurrent(display, None, None, nullptr);
         glXDestroyContext(display, context);
@@ -206,7 +211,7 @@ void GlxSurface::Show(const std::string& title) {
 }
 
 void GlxSurface::SwapBuffers() {
-    if (display && window) glXSwapBuffers(display, window);
+    if (display && window && !lost) glXSwapBuffers(display, window);
 }
 
 bool GlxSurface::HasGlxExtension(const char* name) const {
@@ -241,7 +246,7 @@ int GlxSurface::ConnectionFd() const {
 }
 
 int GlxSurface::Pending() {
-    return display ? XPending(display) : 0;
+    return display && !lost ? XPending(display) : 0;
 }
 
 WindowEvent GlxSurface::NextEvent() {

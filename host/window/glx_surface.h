@@ -2,6 +2,7 @@
 // thread has its own X connection, so its events and GL calls never meet another thread's.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -68,6 +69,8 @@ public:
     /// The next event, translated; blocks when none is waiting.
     WindowEvent NextEvent();
 
+    /// True once the X connection was lost: every later X or GLX call is skipped.
+    bool Lost() const { return lost; }
     ::Display* XDisplay() const { return display; }
     unsigned long XWindow() const { return window; }
     GLXContext Context() const { return context; }
@@ -83,6 +86,7 @@ private:
     bool ChooseConfig(int32_t requestedSamples, GLXFBConfig* config);
 
     ::Display* display = nullptr;
+    std::atomic<bool> lost{false};
     unsigned long window = 0;
     unsigned long colormap = 0;
     unsigned long deleteAtom = 0;

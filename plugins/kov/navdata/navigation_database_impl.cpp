@@ -31,11 +31,7 @@ NavigationDatabaseImpl::~NavigationDatabaseImpl() {
         }
         procedureThreads.clear();
     }
-    // Under the database lock: a reader on another thread (the instructor station's server)
-    // finishes its lookup first, or sees the database empty.
-    LockExclusive();
     Clear();
-    UnlockExclusive();
 }
 
 size_t NavigationDatabaseImpl::UpperHash::operator()(const std::string& upperIdent) const {

@@ -149,7 +149,7 @@ struct AircraftState {
 
     // Pushback, slew.
     bool pushback = false;
-    int pushbackDirection = 0;         // 0 straight, 1 left, 2 right
+    int pushbackDirection = 0;         // 0 straight, 1 tail left, 2 tail right
     bool slew = false;
     double slewAhead = 0.0, slewSideways = 0.0, slewHeading = 0.0, slewAltitude = 0.0;  // -16383..16383
 

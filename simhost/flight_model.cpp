@@ -164,7 +164,8 @@ void StepFlight(AircraftState& a, const AirData& air, const ControlCommand& comm
         if (a.pushback) {
             a.trueAirspeedKt = -3.0;
             accel = 0.0;
-            double turn = a.pushbackDirection == 1 ? -0.05 : (a.pushbackDirection == 2 ? 0.05 : 0.0);
+            // Rolling backwards, a tail swung left turns the nose right: the heading grows.
+            double turn = a.pushbackDirection == 1 ? 0.05 : (a.pushbackDirection == 2 ? -0.05 : 0.0);
             a.headingTrueRad += turn * dt;
         } else {
             a.trueAirspeedKt = std::max(0.0, a.trueAirspeedKt + accel * dt / kKtToFps);

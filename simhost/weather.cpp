@@ -5,7 +5,8 @@
 //   "GLOB METAR 000000Z" station and time (ignored);
 //   wind "dddssKT&D20000ts": direction, speed, then after "&D" the layer depth and the letters of
 //       turbulence (N L M S, also H O) and wind shear (G M S I);
-//   visibility "vvvvD&Bbbbb&Dhhhh": metres, then base and depth (feet) of the lowest cloud layer;
+//   visibility "vvvvD&Bbbbb&Dhhhh": metres, or from ten kilometres on "kkKMD&B..." in kilometres,
+//       then base and depth (feet) of the lowest cloud layer;
 //   precipitation "VCDCRA" and similar (ignored: precipitation belongs to the cloud layers);
 //   cloud "cTTbbb&TTdddFtrpxxxi": oktas, type, base (hundreds of feet), "&", type, depth (hundreds),
 //       F, turbulence, precipitation rate and type, three digits, icing; "CLR" for none;
@@ -80,13 +81,31 @@ bool ParseWind(const std::string& f, Observation& o) {
     return true;
 }
 
+// Metres below ten kilometres, whole kilometres from there on (the four metre digits end at 9999).
+std::string VisibilityText(double metres) {
+    char text[16];
+    if (!(metres >= 0.0)) metres = 0.0;
+    if (metres < 10000.0) {
+        std::snprintf(text, sizeof(text), "%04d", static_cast<int>(metres));
+    } else {
+        std::snprintf(text, sizeof(text), "%dKM", static_cast<int>(std::min(std::lround(metres / 1000.0), 999L)));
+    }
+    return text;
+}
+
 bool ParseVisibility(const std::string& f, Observation& o, double& baseFt, double& depthFt) {
     if (f == "CAVOK") {
         o.visibilityM = 9999;
         return true;
     }
-    if (f.size() < 4 || !AllDigits(f, 0, 4)) return false;
-    o.visibilityM = std::atoi(f.substr(0, 4).c_str());
+    size_t digits = 0;
+    while (digits < f.size() && digits < 3 && f[digits] >= '0' && f[digits] <= '9') ++digits;
+    if (digits > 0 && f.compare(digits, 2, "KM") == 0) {
+        o.visibilityM = std::atoi(f.substr(0, digits).c_str()) * 1000.0;
+    } else {
+        if (f.size() < 4 || !AllDigits(f, 0, 4)) return false;
+        o.visibilityM = std::atoi(f.substr(0, 4).c_str());
+    }
     size_t first = f.find("&B");
     if (first != std::string::npos) {
         baseFt = std::atoi(f.c_str() + first + 2);
@@ -206,7 +225,7 @@ std::string Weather::Format(const Observation& o) {
     text += buffer;
     int base = o.layers.empty() ? 0 : static_cast<int>(std::lround(o.layers[0].baseFt));
     int depth = o.layers.empty() ? 0 : static_cast<int>(std::lround(o.layers[0].topFt - o.layers[0].baseFt));
-    std::snprintf(buffer, sizeof(buffer), "%04dD&B%04d&D%04d ", std::clamp(static_cast<int>(o.visibilityM), 0, 9999),
+    std::snprintf(buffer, sizeof(buffer), "%sD&B%04d&D%04d ", VisibilityText(o.visibilityM).c_str(),
                   std::clamp(base, 0, 9999), std::clamp(depth, 0, 9999));
     text += buffer;
     if (o.layers.empty()) text += "CLR ";

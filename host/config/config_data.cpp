@@ -1,5 +1,7 @@
 #include "host/config/config_data.h"
 
+#include <algorithm>
+
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
 
@@ -38,6 +40,11 @@ std::shared_ptr<Class> FindRegisteredClass(const std::string& name) {
 
 const std::vector<std::shared_ptr<Class>>& RegisteredRoots() {
     return Registry();
+}
+
+void Unregister(const std::shared_ptr<Class>& root) {
+    auto& registry = Registry();
+    registry.erase(std::remove(registry.begin(), registry.end(), root), registry.end());
 }
 
 void ClearRegistry() {
@@ -217,9 +224,43 @@ std::string Data::ClassToText(const Class& cls, int depth) {
     return text;
 }
 
+namespace {
+
+// The first string value, arrays and nested classes included, that the tokenizer could not read
+// back: it has no escapes, so a double quote or a line feed ends or breaks the string.
+const Value* UnwritableString(const Value& value) {
+    std::string text;
+    if (value.GetString(&text) && !IsWritableString(text)) return &value;
+    if (const auto* array = dynamic_cast<const ValueArray*>(&value)) {
+        for (const auto& element : array->elements)
+            if (const Value* bad = UnwritableString(*element)) return bad;
+    }
+    return nullptr;
+}
+
+const Value* UnwritableString(const Class& cls) {
+    for (const auto& value : cls.values)
+        if (const Value* bad = UnwritableString(*value)) return bad;
+    for (const auto& inner : cls.classes)
+        if (const Value* bad = UnwritableString(*inner)) return bad;
+    return nullptr;
+}
+
+}  // namespace
+
+bool IsWritableString(const std::string& text) {
+    return text.find_first_of("\"\n") == std::string::npos;
+}
+
 int Data::Write(const Class& cls) const {
+    // A text that would not read back makes every later start fail: keep the old file instead.
+    if (const Value* bad = UnwritableString(cls)) {
+        Log(kLogError, "Config", "Config value \"%s\" can not be saved: its text holds a double quote or a line break.",
+            bad->name.c_str());
+        return 2;
+    }
     std::string text = ClassToText(cls, 0);
-    return WriteWholeFile(filePath, text.data(), text.size()) ? 0 : 2;
+    return ReplaceWholeFile(filePath, text.data(), text.size()) ? 0 : 2;
 }
 
 }  // namespace Config

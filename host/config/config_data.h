@@ -37,7 +37,8 @@ public:
     int Load();
     /// Parses bytes already in memory as if they were the file; registers root.
     int Parse(const uint8_t* text, size_t size);
-    /// Writes the class as the whole file. 0 on success, 2 on failure.
+    /// Replaces the file with the class's text, atomically (the old file stays whole on any
+    /// failure). 0 on success, 2 on failure, also when a string value could not be read back.
     int Write(const Class& cls) const;
 
     /// The text the writer produces for a class at a nesting depth.
@@ -61,6 +62,10 @@ private:
 std::shared_ptr<Class> FindRegisteredClass(const std::string& name);
 /// Every root parsed so far, in the order the parses finished.
 const std::vector<std::shared_ptr<Class>>& RegisteredRoots();
+/// Forgets one registered root (a file that turned out unusable).
+void Unregister(const std::shared_ptr<Class>& root);
+/// Whether a string value's text reads back unchanged: no double quote, no line feed.
+bool IsWritableString(const std::string& text);
 /// Forgets every registered root. For tests.
 void ClearRegistry();
 

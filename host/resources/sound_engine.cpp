@@ -6,7 +6,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 
 #include "host/resources/sound_format.h"
 #include "shared/assets/asset_reader.h"
@@ -20,6 +23,32 @@ constexpr const char* kModule = "Sound";
 
 ALCdevice* Device(void* device) { return static_cast<ALCdevice*>(device); }
 
+// Standard error sent to /dev/null for the object's life. Probing for a device makes the audio
+// back-ends (ALSA above all) print screens of errors on a machine without a sound card; whether
+// there is one is said once, in the log. Only for start-up, while no other thread writes there.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved = -1;
+};
+
 // Device names of a double-NUL-terminated list.
 std::vector<std::string> SplitList(const ALCchar* list) {
     std::vector<std::string> names;
@@ -32,11 +61,16 @@ std::vector<std::string> SplitList(const ALCchar* list) {
 
 // Logs every output device and picks the system's default one; empty means "the default".
 std::string ChooseDevice() {
-    bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
-    std::vector<std::string> names =
-        SplitList(alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER));
-    const ALCchar* fallback = alcGetString(nullptr, all ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER : ALC_DEFAULT_DEVICE_SPECIFIER);
-    std::string preferred = fallback ? fallback : "";
+    std::vector<std::string> names;
+    std::string preferred;
+    {
+        QuietStandardError quiet;
+        bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
+        names = SplitList(alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER));
+        const ALCchar* fallback =
+            alcGetString(nullptr, all ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER : ALC_DEFAULT_DEVICE_SPECIFIER);
+        preferred = fallback ? fallback : "";
+    }
     std::string chosen;
     for (size_t i = 0; i < names.size(); ++i) {
         Log(kLogInfo, kModule, "%d : Device: %s", static_cast<int>(i), names[i].c_str());
@@ -56,10 +90,15 @@ bool SoundEngine::Start() {
     if (device) return true;
     Log(kLogInfo, kModule, "Initializing OpenAL engine.");
     std::string name = ChooseDevice();
-    ALCdevice* opened = alcOpenDevice(name.empty() ? nullptr : name.c_str());
-    if (!opened && !name.empty()) opened = alcOpenDevice(nullptr);
+    ALCdevice* opened = nullptr;
+    {
+        QuietStandardError quiet;
+        opened = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+        if (!opened && !name.empty()) opened = alcOpenDevice(nullptr);
+    }
     if (!opened) {
         Log(kLogError, kModule, "Can not create OpenAL device.");
+        Log(kLogWarning, kModule, "No sound device: the suite runs silent.");
         return false;
     }
     device = opened;

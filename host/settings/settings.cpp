@@ -1,5 +1,6 @@
 #include "host/settings/settings.h"
 
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include "host/config/config_data.h"
@@ -135,9 +136,35 @@ std::string ChooseConfigPath(const std::string& shippedPath) {
     return !user.empty() && IsExistingFile(user) ? user : shippedPath;
 }
 
+namespace {
+
+// A user copy that does not parse to its end, or lacks Settings or its Windows, was torn or
+// emptied (a crash during a save, a full disk): it would stop every start or silently lose
+// windows. It is kept aside for the user and the shipped copy is read instead.
+bool LoadUserCopy(const std::string& path) {
+    Config::Data data(path);
+    int result = data.Load();
+    auto settings = data.root->FindClass("Settings");
+    if (result == Config::kLoadOk && settings && settings->FindClass("Windows")) return true;
+    Config::Unregister(data.root);
+    std::string aside = path + ".bad";
+    if (rename(path.c_str(), aside.c_str()) == 0) {
+        Log(kLogError, "Settings", "The settings file \"%s\" can not be read; it is kept as \"%s\" and the shipped settings are used.",
+            path.c_str(), aside.c_str());
+    } else {
+        Log(kLogError, "Settings", "The settings file \"%s\" can not be read; the shipped settings are used.", path.c_str());
+    }
+    return false;
+}
+
+}  // namespace
+
 bool LoadSettings(Settings* settings, const std::string& shippedPath) {
-    Config::Data data(ChooseConfigPath(shippedPath));
-    data.Load();
+    std::string path = ChooseConfigPath(shippedPath);
+    if (path == shippedPath || !LoadUserCopy(path)) {
+        Config::Data data(shippedPath);
+        data.Load();
+    }
     auto root = Config::FindRegisteredClass("Settings");
     if (!root) return false;
 

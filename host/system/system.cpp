@@ -7,6 +7,7 @@
 #include "host/resources/screenshot.h"
 #include "host/window/glx_surface.h"
 #include "host/window/window.h"
+#include "host/window/x_connection.h"
 #include "host/system/version.h"
 #include "platform/program_clock.h"
 #include "shared/debug/debug.h"
@@ -28,6 +29,12 @@ System::~System() {
 bool System::Initialize() {
     if (!LoadSettings(&settings, shippedConfigPath)) {
         Log(kLogError, "System", "Failed to load settings config file.");
+        return false;
+    }
+    // Without an X server the cockpit would run with no window at all: stop before anything starts.
+    std::string displayName;
+    if (!settings.windows.empty() && !XConnection::CanOpenDisplay(&displayName)) {
+        Log(kLogError, "Window", "Can not open X display '%s': set DISPLAY to a running X server.", displayName.c_str());
         return false;
     }
     // Without a sound card the cockpit runs silent instead of not at all.
@@ -227,11 +234,24 @@ IDebug* System::GetDebug() {
     return GetDebugSink();
 }
 
-void GenerateConfig(const std::string& path, const std::string& shippedConfigPath) {
+bool GenerateConfig(const std::string& path, const std::string& shippedConfigPath) {
+    // Config.txt strings have no escapes: such a path would make every later start fail.
+    if (!Config::IsWritableString(path)) {
+        Log(kLogError, "Main", "The path \"%s\" can not be stored in Config.txt: it holds a double quote or a line break.",
+            path.c_str());
+        return false;
+    }
     Settings settings;
     LoadSettings(&settings, shippedConfigPath);
     auto root = Config::FindRegisteredClass("Settings");
-    if (!root) return;
+    if (!root) {
+        Log(kLogError, "System", "Failed to load settings config file.");
+        return false;
+    }
     if (auto value = root->FindValue("navDataPathPrimary")) value->SetString(path);
-    SaveSettings();
+    if (!SaveSettings()) {
+        Log(kLogError, "System", "Failed to save settings config file.");
+        return false;
+    }
+    return true;
 }

@@ -113,5 +113,6 @@ private:
     size_t configDisplay = 0;
 };
 
-/// The -generateConfig run: sets navDataPathPrimary to path and saves Config.txt.
-void GenerateConfig(const std::string& path, const std::string& shippedConfigPath = "Config.txt");
+/// The -generateConfig run: sets navDataPathPrimary to path and saves Config.txt. False when
+/// the path cannot be stored (logged) or the save failed.
+bool GenerateConfig(const std::string& path, const std::string& shippedConfigPath = "Config.txt");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/window/multisample_policy.h"
+#include "host/window/x_connection.h"
 #include "shared/debug/debug.h"
 #include "varnel/i_input.h"
 
@@ -61,7 +62,9 @@ void GlxSurface::InitThreads() {
 
 GlxSurface::~GlxSurface() {
     Destroy();
-    if (display) XCloseDisplay(display);
+    // A lost connection is left as it is: Xlib's state after the loss makes XCloseDisplay wait
+    // for ever, and the server holds nothing more that closing would free.
+    if (display && !lost) XCloseDisplay(display);
 }
 
 bool GlxSurface::ChooseConfig(int32_t samples, GLXFBConfig* config) {
@@ -111,6 +114,7 @@ bool GlxSurface::Create(const GlxSurfaceRequest& request) {
             Log(kLogError, "Window", "Can not open X display '%s'", name ? name : "");
             return false;
         }
+        XConnection::WatchForLoss(display, &lost);
         // A held key then repeats its press without releases in between.
         XkbSetDetectableAutoRepeat(display, True, nullptr);
     }
@@ -201,7 +205,8 @@ bool GlxSurface::CreateWith(const GlxSurfaceRequest& request, GLXFBConfig config
 }
 
 void GlxSurface::Destroy() {
-    if (!display) return;
+    // A dead connection takes no requests; what the server held went with it.
+    if (!display || lost) return;
     if (context) {
         glXMakeContextCurrent(display, None, None, nullptr);
         glXDestroyContext(display, context);
@@ -236,7 +241,7 @@ void GlxSurface::Show(const std::string& title) {
 }
 
 void GlxSurface::SwapBuffers() {
-    if (display && window) glXSwapBuffers(display, window);
+    if (display && window && !lost) glXSwapBuffers(display, window);
 }
 
 bool GlxSurface::HasGlxExtension(const char* name) const {
@@ -271,7 +276,7 @@ int GlxSurface::ConnectionFd() const {
 }
 
 int GlxSurface::Pending() {
-    return display ? XPending(display) : 0;
+    return display && !lost ? XPending(display) : 0;
 }
 
 WindowEvent GlxSurface::NextEvent() {

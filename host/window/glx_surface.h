@@ -2,6 +2,7 @@
 // thread has its own X connection, so its events and GL calls never meet another thread's.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -71,6 +72,8 @@ public:
     /// The next event, translated; blocks when none is waiting.
     WindowEvent NextEvent();
 
+    /// True once the X connection was lost: every later X or GLX call is skipped.
+    bool Lost() const { return lost; }
     ::Display* XDisplay() const { return display; }
     unsigned long XWindow() const { return window; }
     GLXContext Context() const { return context; }
@@ -90,6 +93,7 @@ private:
     int32_t DecideMultisampling(int32_t setting, GLXFBConfig* config);
 
     ::Display* display = nullptr;
+    std::atomic<bool> lost{false};
     unsigned long window = 0;
     unsigned long colormap = 0;
     unsigned long deleteAtom = 0;

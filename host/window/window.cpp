@@ -218,11 +218,17 @@ bool Window::PumpMessages() {
     }
     if (ending) return false;
     if (!surface || !surface->XDisplay()) return true;
-    while (surface->Pending() > 0) {
+    while (!surface->Lost() && surface->Pending() > 0) {
         WindowEvent event = surface->NextEvent();
         // Closing any window ends the program.
         if (event.type == WindowEvent::kClose) return false;
         HandleEvent(event);
+    }
+    if (surface->Lost()) {
+        // The X server went away: the whole program shuts down in order, as on a Shutdown command.
+        Log(kLogError, "Window", "Lost the connection to the X display: Shutdown");
+        owner->OnTrayCommand(System::kShutdownCommand);
+        return false;
     }
     return !ending;
 }

@@ -31,14 +31,37 @@ struct DataSetPosition {
 };
 static_assert(sizeof(DataSetPosition) == 48, "the position write is 48 bytes");
 
-/// ID 23: 0 stops the tug; 1, 2 and 3 push back straight, tail left and tail right.
-struct DataSetPushback {
-    int32_t mode = 0;
+/// ID 23 modes, named as the instructor sees them: the tail swings to the named side (seen from
+/// the cockpit) while the tug pushes the aircraft back.
+enum PushbackMode : int32_t {
+    kPushbackStop = 0,
+    kPushbackTailLeft = 1,
+    kPushbackTailRight = 2,
+    kPushbackStraight = 3,
 };
 
-/// ID 24: 0 ends slewing; 1 to 8 slew right, left, ahead, back, down, up, turn right, turn left.
+/// ID 23: one of PushbackMode.
+struct DataSetPushback {
+    int32_t mode = kPushbackStop;
+};
+
+/// ID 24 directions, named as seen from the cockpit: left and right are across the aircraft's
+/// heading, ahead and back along it, turns are about the aircraft's vertical axis.
+enum SlewDirection : int32_t {
+    kSlewOff = 0,
+    kSlewLeft = 1,
+    kSlewRight = 2,
+    kSlewAhead = 3,
+    kSlewBack = 4,
+    kSlewUp = 5,
+    kSlewDown = 6,
+    kSlewTurnLeft = 7,
+    kSlewTurnRight = 8,
+};
+
+/// ID 24: one of SlewDirection; kSlewOff ends slewing.
 struct DataSetSlew {
-    int32_t direction = 0;
+    int32_t direction = kSlewOff;
 };
 
 /// ID 25: a weather theme by the simulator's theme name.

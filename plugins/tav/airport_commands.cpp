@@ -50,8 +50,7 @@ std::string TAV::GetAptInfo() {
             if (runway) WriteRunway(reply, *runway);
         }
     }
-    // Loaders append under the database lock; hold it so the list cannot move while it is read.
-    navDatabase->Lock();
+    // Loaders append under the database lock, which every command holds: the list cannot move.
     size_t options = 0;
     for (NavObject* object : navDatabase->GetObjects()) {
         Airport* candidate = AsAirport(object);
@@ -60,7 +59,6 @@ std::string TAV::GetAptInfo() {
         reply.Text("option", candidate->ident).Text("optionDesc", candidate->name);
         if (++options >= kSearchOptionsMax) break;
     }
-    navDatabase->Unlock();
     reply.Close("airport");
     selectedAirport = airport;
     selectedRunway = nullptr;

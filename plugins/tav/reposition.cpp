@@ -1,6 +1,7 @@
 // Great-circle placement on the approach and the timed "setPos" sequence.
 #include "reposition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -37,6 +38,27 @@ const ApproachRow kApproachRows[] = {
 const ApproachRow kOtherDistance = {0, 220, 0, 0, -5, 0};
 
 }  // namespace
+
+float CourseDifferenceDeg(float a, float b) {
+    double difference = std::fabs(std::remainder(static_cast<double>(a) - b, 360.0));
+    return std::isfinite(difference) ? static_cast<float>(difference) : 0.0f;
+}
+
+double AlongCourseNm(double lineLatitudeDeg, double lineLongitudeDeg, float courseDeg, double latitudeDeg,
+                     double longitudeDeg) {
+    // Spherical right triangle from the line's point L to the point P and its foot F on the line:
+    // tan(LF) = tan(LP) cos(angle at L).
+    double phiL = lineLatitudeDeg * kRadiansPerDegree, lambdaL = lineLongitudeDeg * kRadiansPerDegree;
+    double phiP = latitudeDeg * kRadiansPerDegree, lambdaP = longitudeDeg * kRadiansPerDegree;
+    double dLambda = lambdaP - lambdaL;
+    double a = std::sin((phiP - phiL) / 2), b = std::sin(dLambda / 2);
+    double h = std::min(1.0, a * a + std::cos(phiL) * std::cos(phiP) * b * b);
+    double distance = 2 * std::asin(std::sqrt(h));
+    double bearing = std::atan2(std::sin(dLambda) * std::cos(phiP),
+                                std::cos(phiL) * std::sin(phiP) - std::sin(phiL) * std::cos(phiP) * std::cos(dLambda));
+    double angle = bearing - courseDeg * kRadiansPerDegree;
+    return std::atan2(std::sin(distance) * std::cos(angle), std::cos(distance)) * kEarthRadiusNm;
+}
 
 DataSetPosition ApproachPosition(double latitudeDeg, double longitudeDeg, float courseDeg, float distanceNm,
                                  bool* known) {
@@ -86,18 +108,29 @@ std::string TAV::SetPos() {
 
     double latitude, longitude;
     float course;
+    // Distance from the reference point to where distanceNm is counted from, along the course.
+    double onCourseExtraNm = 0.0;
     if (runway != nullptr) {
         latitude = runway->latitude;
         longitude = runway->longitude;
         course = runway->heading;
         if (distanceNm > 0 && runway->ilsFrequency != 0.0f &&
-            std::fabs(runway->localizerHeading - runway->heading) > 1.0f) {
+            CourseDifferenceDeg(runway->localizerHeading, runway->heading) > 1.0f) {
+            // An offset localiser: the aircraft goes onto its course, the distance still counted
+            // from the threshold (abeam on the course), so the height gives the glide path to
+            // the runway. Measured back from the antenna, the point lies on the course itself.
+            course = runway->localizerHeading;
             latitude = runway->ilsLatitude;
             longitude = runway->ilsLongitude;
-            course = runway->localizerHeading;
+            onCourseExtraNm = -AlongCourseNm(latitude, longitude, course, runway->latitude, runway->longitude);
         }
         // The published approach to this runway is offset from its centreline.
-        if (airport->ident == "LPMA" && runway->ident == "05" && distanceNm > 0) course = 20.0f;
+        if (airport->ident == "LPMA" && runway->ident == "05" && distanceNm > 0) {
+            latitude = runway->latitude;
+            longitude = runway->longitude;
+            course = 20.0f;
+            onCourseExtraNm = 0.0;
+        }
     } else if (parking != nullptr) {
         latitude = parking->latitude;
         longitude = parking->longitude;
@@ -109,6 +142,12 @@ std::string TAV::SetPos() {
     bool known = true;
     DataSetPosition position = ApproachPosition(latitude, longitude, course, distanceNm, &known);
     if (!known) Log(kLogError, "WebServer", "Incorrect distance.");
+    if (onCourseExtraNm != 0.0) {
+        DataSetPosition onCourse =
+            ApproachPosition(latitude, longitude, course, static_cast<float>(distanceNm + onCourseExtraNm), nullptr);
+        position.latitude = onCourse.latitude;
+        position.longitude = onCourse.longitude;
+    }
 
     Queue(std::make_shared<CommandSetPause>(system));
     Queue(std::make_shared<CommandSetPos>(system, position));

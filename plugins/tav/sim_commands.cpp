@@ -27,9 +27,12 @@ const NamedNumber kSimStates[] = {
     {"rate", 9},          {"pause", 1},    {"resume", 2},         {"restart", 3},   {"shutdown", 4},
     {"resetAircraft", 5}, {"resetKOV", 6}, {"reloadAircraft", 7}, {"reloadEnv", 8},
 };
-const NamedNumber kPushbackModes[] = {{"L", 1}, {"R", 2}, {"C", 3}};
-const NamedNumber kSlewDirections[] = {{"L", 1}, {"R", 2}, {"F", 3}, {"B", 4},
-                                       {"U", 5}, {"D", 6}, {"RL", 7}, {"RR", 8}};
+// The page's letters: "L" is the button "Tail left", "RL" the button "Turn left".
+const NamedNumber kPushbackModes[] = {
+    {"L", kPushbackTailLeft}, {"R", kPushbackTailRight}, {"C", kPushbackStraight}};
+const NamedNumber kSlewDirections[] = {
+    {"L", kSlewLeft}, {"R", kSlewRight}, {"F", kSlewAhead}, {"B", kSlewBack},
+    {"U", kSlewUp},   {"D", kSlewDown},  {"RL", kSlewTurnLeft}, {"RR", kSlewTurnRight}};
 
 template <size_t N>
 int32_t Lookup(const NamedNumber (&table)[N], const std::string& name, int32_t otherwise) {
@@ -89,13 +92,13 @@ std::string TAV::EnginesAutoShutdown() {
 }
 
 std::string TAV::SetPushback() {
-    DataSetPushback record{Lookup(kPushbackModes, value, 0)};
+    DataSetPushback record{Lookup(kPushbackModes, value, kPushbackStop)};
     Send(kDataSetPushback, &record);
     return std::string();
 }
 
 std::string TAV::SetSlew() {
-    DataSetSlew record{Lookup(kSlewDirections, value, 0)};
+    DataSetSlew record{Lookup(kSlewDirections, value, kSlewOff)};
     Send(kDataSetSlew, &record);
     return std::string();
 }

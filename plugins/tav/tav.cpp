@@ -71,7 +71,26 @@ bool TAV::DecodeRequest(const std::string& query) {
 }
 
 std::string TAV::BuildResponse() {
-    navDatabase = static_cast<NavigationDatabase*>(Block(kDataNavDatabase));
+    // Every command runs under the database's lock, and only if block 1 is still published once
+    // the lock is held: the flight-management plug-in empties the database under the same lock
+    // when it is unloaded, which happens while this server still serves.
+    auto* database = static_cast<NavigationDatabase*>(Block(kDataNavDatabase));
+    if (database != nullptr) {
+        databasePin.PinLibraryOf(*reinterpret_cast<void* const*>(database), true);
+        database->Lock();
+        if (Block(kDataNavDatabase) != database) {
+            database->Unlock();
+            database = nullptr;
+        }
+    }
+    navDatabase = database;
+    std::string reply = RunCommand();
+    navDatabase = nullptr;
+    if (database != nullptr) database->Unlock();
+    return reply;
+}
+
+std::string TAV::RunCommand() {
     if (navDatabase == nullptr) {
         if (command == "activate") return Activate();
         Log(kLogWarning, kModule, "System is not yet ready to perform command - %s", command.c_str());

@@ -13,6 +13,7 @@
 
 #include "interaction_data.h"
 #include "queued_commands.h"
+#include "shared/plugin/library_pin.h"
 
 class Airport;
 class ISystem;
@@ -60,6 +61,8 @@ private:
     void* Block(int32_t id);
     bool Send(int32_t id, void* record);
 
+    /// The command last decoded, with navDatabase set (or null before block 1 exists).
+    std::string RunCommand();
     std::string Activate();
     // Simulator state, engines, payload, failures (sim_commands.cpp, failure_commands.cpp).
     std::string SetPushback();
@@ -89,7 +92,11 @@ private:
     ISystem* system;
     std::string command;
     std::string value;
+    /// Block 1 while a command runs, its lock held; null otherwise. Server thread only.
     NavigationDatabase* navDatabase = nullptr;
+    /// The library of the database's code, held so that a database fetched just before the
+    /// flight-management plug-in is unloaded can still be locked and found withdrawn.
+    LibraryPin databasePin;
     std::atomic<bool> ready{false};
     // Server thread only.
     int readinessCount = 0;

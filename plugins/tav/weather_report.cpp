@@ -1,6 +1,7 @@
 // Builder and reader of the extended METAR notation. Groups:
 //   wind        dddssKT&D20000tw        direction, speed, turbulence and shear letters
-//   visibility  vvvvD&Bbbbb&Dhhhh       metres, cloud base and depth in feet
+//   visibility  vvvvD&Bbbbb&Dhhhh       metres, cloud base and depth in feet; from ten
+//               kkKMD&Bbbbb&Dhhhh       kilometres on, whole kilometres
 //   present     VCDCRA ...              only when there is precipitation
 //   cloud       cTTbbb&TTdddFtrp000i    coverage, type, base and depth in hundreds of feet,
 //                                        turbulence, precipitation rate and type, icing
@@ -97,9 +98,20 @@ bool ReadWind(const std::string& w, WeatherReport* r) {
     return true;
 }
 
+// Digits at the start of a group followed by "KM": whole kilometres; 0 when it is another form.
+size_t KilometreDigits(const std::string& v) {
+    size_t digits = 0;
+    while (digits < v.size() && digits < 3 && v[digits] >= '0' && v[digits] <= '9') ++digits;
+    return digits > 0 && v.compare(digits, 2, "KM") == 0 ? digits : 0;
+}
+
 bool ReadVisibility(const std::string& v, WeatherReport* r) {
-    if (v.size() <= 4) return false;
-    r->visibility = v[4] == 'M' ? Integer(v, 0, 2) * 1000 : Integer(v, 0, 4);
+    if (size_t digits = KilometreDigits(v)) {
+        r->visibility = Integer(v, 0, digits) * 1000;
+    } else {
+        if (v.size() <= 4) return false;
+        r->visibility = v[4] == 'M' ? Integer(v, 0, 2) * 1000 : Integer(v, 0, 4);
+    }
     size_t first = v.find('&');
     if (first != std::string::npos) {
         r->cloudBase = Integer(v, first + 2, 4);
@@ -196,7 +208,14 @@ std::string BuildObservation(const WeatherReport& r) {
     text += group;
     int32_t base = std::clamp(r.cloudBase, 0, 9999);
     int32_t depth = std::clamp(r.cloudCeiling - base, 0, 9999);
-    std::snprintf(group, sizeof(group), "%04dD&B%04d&D%04d ", std::clamp(r.visibility, 0, 9999), base, depth);
+    // Four digits hold metres up to 9999; from ten kilometres on the group is in kilometres.
+    int32_t visibility = std::max(r.visibility, 0);
+    if (visibility < 10000) {
+        std::snprintf(group, sizeof(group), "%04dD&B%04d&D%04d ", visibility, base, depth);
+    } else {
+        std::snprintf(group, sizeof(group), "%dKMD&B%04d&D%04d ", (std::min(visibility, 999000) + 500) / 1000, base,
+                      depth);
+    }
     text += group;
     int32_t precipitation = std::clamp(r.precipitation, 0, 4);
     if (precipitation != 0) {

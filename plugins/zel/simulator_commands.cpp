@@ -99,33 +99,45 @@ void SimulatorCommands::Execute(int32_t id, const void* payload) {
 void SimulatorCommands::Pushback(int32_t mode) {
     EventQueue& events = in.events;
     events.Push(kEventTugDisable, 1);
-    const SimCommandEvent directions[] = {kEventSelect1, kEventSelect2, kEventSelect4};
-    if (mode == 0) {
+    // The simulator's tug keys: 1 swings the tail left, 2 right, 4 pushes straight, 3 stops.
+    switch (mode) {
+    case kPushbackStop:
         events.Push(kEventSelect3, 1);
-    } else if (mode >= 1 && mode <= 3) {
+        break;
+    case kPushbackTailLeft:
+    case kPushbackTailRight:
+    case kPushbackStraight:
         events.Push(kEventTogglePushback, 1);
-        events.Push(directions[mode - 1], 1);
+        events.Push(mode == kPushbackTailLeft ? kEventSelect1 : mode == kPushbackTailRight ? kEventSelect2 : kEventSelect4, 1);
+        break;
+    default:
+        break;
     }
 }
 
 void SimulatorCommands::Slew(int32_t direction) {
     EventQueue& events = in.events;
-    events.Push(direction != 0 ? kEventSlewOn : kEventSlewOff, 1);
+    events.Push(direction != kSlewOff ? kEventSlewOn : kEventSlewOff, 1);
     events.Push(kEventAxisSlewSidewaysSet, 0);
     events.Push(kEventAxisSlewAheadSet, 0);
     events.Push(kEventAxisSlewHeadingSet, 0);
     events.Push(kEventAxisSlewAltSet, 0);
+    // The simulator's slew axes: sideways positive to the right, ahead positive forward, heading
+    // positive turning right, altitude negative upward.
     struct Axis {
+        SlewDirection direction;
         SimCommandEvent event;
         int32_t rate;
     };
     const Axis axes[] = {
-        {kEventAxisSlewSidewaysSet, kSlewRate}, {kEventAxisSlewSidewaysSet, -kSlewRate},
-        {kEventAxisSlewAheadSet, kSlewRate},    {kEventAxisSlewAheadSet, -kSlewRate},
-        {kEventAxisSlewAltSet, -kSlewRate},     {kEventAxisSlewAltSet, kSlewRate},
-        {kEventAxisSlewHeadingSet, kSlewRate},  {kEventAxisSlewHeadingSet, -kSlewRate},
+        {kSlewLeft, kEventAxisSlewSidewaysSet, -kSlewRate},    {kSlewRight, kEventAxisSlewSidewaysSet, kSlewRate},
+        {kSlewAhead, kEventAxisSlewAheadSet, kSlewRate},       {kSlewBack, kEventAxisSlewAheadSet, -kSlewRate},
+        {kSlewUp, kEventAxisSlewAltSet, -kSlewRate},           {kSlewDown, kEventAxisSlewAltSet, kSlewRate},
+        {kSlewTurnLeft, kEventAxisSlewHeadingSet, -kSlewRate}, {kSlewTurnRight, kEventAxisSlewHeadingSet, kSlewRate},
     };
-    if (direction >= 1 && direction <= 8) events.Push(axes[direction - 1].event, axes[direction - 1].rate);
+    for (const Axis& axis : axes) {
+        if (axis.direction == direction) events.Push(axis.event, axis.rate);
+    }
 }
 
 void SimulatorCommands::Traffic(const DataSetTraffic& t) {

@@ -29,6 +29,8 @@ std::string lastMessage;
 int repeatCount = 0;
 IDebug* sink = nullptr;
 std::atomic<bool> echo{true};
+// A copy of the open Log.txt's descriptor, readable without the log's lock.
+std::atomic<int> logFileHandle{-1};
 
 IDebug* CurrentSink() {
     return sink ? sink : &Debug::DebugImpl::Instance();
@@ -116,6 +118,10 @@ IDebug* GetDebugSink() {
     return CurrentSink();
 }
 
+int LogFileHandle() {
+    return logFileHandle.load(std::memory_order_relaxed);
+}
+
 void SetLogEcho(bool enabled) {
     echo = enabled;
 }
@@ -152,6 +158,7 @@ void DebugImpl::Write(const char* line) {
         std::string folder = GetUserFolder();
         if (folder.empty() || !file.OpenForAppend(AppendSeparator(folder) + "Log.txt")) return;
         enabled = true;
+        if (this == &Instance()) logFileHandle = file.handle;
         Log(kLogInfo, "Debug", "%s", std::string(110, '=').c_str());
     }
     if (!enabled) return;

@@ -37,6 +37,10 @@ IDebug* GetDebugSink();
 /// Whether messages are echoed on standard error (the debugger channel); on by default.
 void SetLogEcho(bool enabled);
 
+/// The descriptor of this deliverable's open Log.txt, or -1. Safe to call from a signal handler;
+/// for crash paths that cannot go through Log.
+int LogFileHandle();
+
 /// Sends this deliverable's lines nowhere and stops the echo: for fuzzers and benchmarks.
 void SilenceLog();
 

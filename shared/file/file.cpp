@@ -12,6 +12,8 @@ File::~File() {
 }
 
 bool File::OpenForRead(const std::string& filePath) {
+    // Opening again replaces the handle: the old one is closed, not leaked.
+    Close();
     path = filePath;
     handle = open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0) {
@@ -23,6 +25,7 @@ bool File::OpenForRead(const std::string& filePath) {
 }
 
 bool File::Create(const std::string& filePath) {
+    Close();
     path = filePath;
     bool existed = false;
     handle = open(filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -41,6 +44,7 @@ bool File::Create(const std::string& filePath) {
 }
 
 bool File::OpenForAppend(const std::string& filePath) {
+    Close();
     path = filePath;
     handle = open(filePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (handle < 0) {

@@ -58,6 +58,10 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 /// Writes the bytes as the whole file, replacing it.
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteWholeFile(const std::string& path, const void* bytes, size_t size);
+/// Replaces the file with the bytes so that a crash or power loss at any moment leaves either
+/// the old file or the new one: writes a temporary file beside it, flushes it to disk, renames it
+/// over the old one and flushes the folder. The reason of a failure is logged; the old file stays.
+bool ReplaceWholeFile(const std::string& path, const void* bytes, size_t size);
 /// Appends folder + "/" + name for every file, sorted by name; sub-folders only when recursive.
 bool ListFiles(const std::string& folder, std::vector<std::string>* files, bool recursive);
 /// The user's documents folder, or empty (logged).

@@ -1,5 +1,9 @@
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -53,6 +57,51 @@ bool WriteWholeFile(const std::string& path, const void* bytes, size_t size) {
     if (!ok) {
         Log(kLogError, "Files", "Unable to write whole file \"%s\"", path.c_str());
         return false;
+    }
+    return true;
+}
+
+bool ReplaceWholeFile(const std::string& path, const void* bytes, size_t size) {
+    // The temporary file lies in the same folder, so the rename cannot cross file systems.
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Log(kLogError, "Files", "Unable to create file \"%s\" error %u", temporary.c_str(), static_cast<unsigned>(errno));
+        return false;
+    }
+    // mkostemp makes the file for the owner only; the file it replaces is an ordinary one.
+    fchmod(fd, 0644);
+    const char* data = static_cast<const char*>(bytes);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        ssize_t put = write(fd, data + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        ok = put > 0;
+        if (ok) done += static_cast<size_t>(put);
+    }
+    if (ok && fsync(fd) != 0) ok = false;
+    unsigned code = static_cast<unsigned>(errno);
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        code = static_cast<unsigned>(errno);
+    }
+    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        code = static_cast<unsigned>(errno);
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        Log(kLogError, "Files", "Unable to write whole file \"%s\" error %u", path.c_str(), code);
+        return false;
+    }
+    // The rename itself is on disk once the folder is.
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // Shutdown command by signal, shut-down order and saving, -generateConfig, failed start-up.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "shared/file/file.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/xvfb_server.h"
 
 namespace {
 
@@ -41,9 +43,10 @@ protected:
         }
     }
 
-    void Start(const std::vector<std::string>& arguments) {
+    void Start(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv = {}) {
         std::vector<std::string> env = {"HOME=" + home.Path(), "XDG_CONFIG_HOME=" + (home / ".config"),
                                         "PATH=/usr/bin:/bin"};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* value = getenv(keep)) env.push_back(std::string(keep) + "=" + value);
         std::vector<char*> envp;
@@ -55,11 +58,14 @@ protected:
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         std::string folder = work.Path();
+        std::string errors = work / "stderr.txt";
 
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             if (chdir(folder.c_str()) != 0) _exit(126);
+            int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd >= 0) dup2(fd, STDERR_FILENO);
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
@@ -78,6 +84,14 @@ protected:
         for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
             messages.push_back(TestSupport::StripLogLine(text.substr(start, end + 2 - start)));
         return messages;
+    }
+
+    std::string StandardError() const { return TestSupport::ReadTextFile(work / "stderr.txt"); }
+
+    size_t LogCount(const std::string& message) const {
+        size_t count = 0;
+        for (const auto& line : LogMessages()) count += line == message ? 1 : 0;
+        return count;
     }
 
     bool LogHas(const std::string& message) const {
@@ -190,4 +204,111 @@ TEST_F(Program, CrashWritesAReportAndEndsThroughTheCriticalErrorPath) {
     std::string text = TestSupport::ReadTextFile(report);
     EXPECT_EQ(text.rfind("Signal 11 (Segmentation fault)", 0), 0u) << text;
     EXPECT_NE(text.find("Backtrace:"), std::string::npos);
+}
+
+// A torn or empty user Config.txt (a crash during a save) no longer stops every start: it is kept
+// aside, the shipped settings are used, and the next save writes a whole file.
+TEST_F(Program, EmptyUserConfigIsKeptAsideAndTheProgramRuns) {
+    const std::string user = home / "Documents/Varnel/Config.txt";
+    TestSupport::WriteTextFile(user, "");
+    Start({});
+    ASSERT_TRUE(WaitForLog("info: variant 1 step 2 dt positive"));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(), 0);
+    EXPECT_TRUE(LogHas("error: The settings file \"" + user + "\" can not be read; it is kept as \"" + user +
+                       ".bad\" and the shipped settings are used."));
+    EXPECT_TRUE(TestSupport::FileExists(user + ".bad"));
+    std::string saved = TestSupport::ReadTextFile(user);
+    EXPECT_NE(saved.find("  limitFPS = 200.000000;\r\n"), std::string::npos) << saved;
+    std::vector<std::string> files;
+    ListFiles(home / "Documents/Varnel", &files, false);
+    for (const auto& file : files) EXPECT_EQ(file.find(".tmp-"), std::string::npos) << file;
+}
+
+// Config.txt strings have no escapes: a path with a double quote is refused instead of saved
+// into a file that no later start can read.
+TEST_F(Program, GenerateConfigRefusesAPathThatWouldNotReadBack) {
+    Start({"-generateConfig", "/data/\"quoted\" nav"});
+    EXPECT_EQ(Wait(), 1);
+    EXPECT_TRUE(LogHas("error: The path \"/data/\"quoted\" nav\" can not be stored in Config.txt: it holds a double "
+                       "quote or a line break."));
+    EXPECT_FALSE(TestSupport::FileExists(home / "Documents/Varnel/Config.txt"));
+    // The next start still works.
+    Start({});
+    ASSERT_TRUE(WaitForLog("info: variant 1 step 2 dt positive"));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(), 0);
+}
+
+const char* const kWindowConfig = R"(class Settings
+{
+  limitFPS = 100;
+  vSync = 0;
+  navDataPathPrimary = "data/navdata";
+  class Windows
+  {
+    class Main
+    {
+      x = 0; y = 0; width = 320; height = 240;
+      class Displays { class A { type = "CODU"; x = 0; y = 0; width = 320; height = 240; } }
+    }
+  }
+}
+)";
+
+// Without an X server the cockpit would run with no window until signalled: it stops with a
+// clear message before any plug-in is loaded.
+TEST_F(Program, NoDisplayEndsStartUpWithAClearError) {
+    TestSupport::WriteTextFile(work / "Config.txt", kWindowConfig);
+    Start({});
+    EXPECT_EQ(Wait(), 255) << "-1 from main";
+    std::vector<std::string> messages = LogMessages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], "error: Can not open X display '': set DISPLAY to a running X server.");
+    EXPECT_EQ(messages.back(), "error: Failed to initialize.");
+    EXPECT_FALSE(LogHas("info: Loading plugin - Plugins/a.so"));
+    EXPECT_NE(StandardError().find("Can not open X display"), std::string::npos) << StandardError();
+}
+
+// The X server going away under a running cockpit is a Shutdown: every thread ends in order, the
+// plug-ins are unloaded, the settings saved, and no crash report is written.
+TEST_F(Program, LostDisplayShutsDownInOrder) {
+    TestSupport::XvfbServer server(640, 480);
+    ASSERT_TRUE(server.Running());
+    TestSupport::WriteTextFile(work / "Config.txt", kWindowConfig);
+    Start({}, {"DISPLAY=" + server.Name()});
+    ASSERT_TRUE(WaitForLog("info: Starting rendering for window"));
+    ASSERT_TRUE(WaitForLog("info: variant 1 step 2 dt positive"));
+    server.Kill();
+    EXPECT_EQ(Wait(), 0);
+    EXPECT_TRUE(LogHas("error: Lost the connection to the X display: Shutdown"));
+    EXPECT_TRUE(LogHas("info: Finishing render thread"));
+    EXPECT_TRUE(LogHas("info: Plugin unloaded - Plugins/a.so"));
+    EXPECT_EQ(LogMessages().back(), "info: Finished");
+    std::string saved = TestSupport::ReadTextFile(home / "Documents/Varnel/Config.txt");
+    EXPECT_NE(saved.find("  limitFPS = 100.000000;\r\n"), std::string::npos) << saved;
+    std::vector<std::string> files;
+    ListFiles(home / "Documents/Varnel", &files, false);
+    for (const auto& file : files) EXPECT_EQ(file.find(".dmp"), std::string::npos) << file;
+    EXPECT_EQ(StandardError().find("XIO:"), std::string::npos) << StandardError();
+}
+
+// On a machine without a sound card the audio back-ends are probed quietly and the suite says
+// once that it runs silent.
+TEST_F(Program, NoSoundCardIsSaidOnceAndQuietly) {
+    std::string config = kConfig;
+    config.replace(config.find("limitFPS"), 0, "sound = 1;\n  ");
+    TestSupport::WriteTextFile(work / "Config.txt", config);
+    // ALSA with a card that does not exist: what a machine without a sound card meets.
+    Start({}, {"ALSOFT_DRIVERS=alsa", "ALSA_CARD=97"});
+    ASSERT_TRUE(WaitForLog("info: variant 1 step 2 dt positive"));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(), 0);
+    EXPECT_EQ(LogCount("warning: No sound device: the suite runs silent."), 1u);
+    std::string errors = StandardError();
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("[ALSOFT]"), std::string::npos) << errors;
+    size_t first = errors.find("No sound device: the suite runs silent.");
+    EXPECT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find("No sound device", first + 1), std::string::npos) << errors;
 }

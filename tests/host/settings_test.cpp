@@ -2,6 +2,10 @@
 // with their messages, and saving back.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -256,6 +260,103 @@ TEST_F(SettingsFile, StoreLayoutWritesRectanglesBackToTheirDisplays) {
     EXPECT_EQ((std::vector<int>{a.x, a.y, a.width, a.height}), (std::vector<int>{100, 2, 3, 4}));
     EXPECT_EQ((std::vector<int>{b.x, b.y, b.width, b.height}), (std::vector<int>{50, 60, 70, 80}))
         << "missing width and height are added";
+}
+
+// A user copy torn or emptied by a crash during a save, or otherwise unreadable, is kept aside as
+// Config.txt.bad with a message, and the shipped copy is read; the next save writes a whole one.
+TEST_F(SettingsFile, UnreadableUserCopyIsKeptAsideAndTheShippedOneUsed) {
+    const std::string full = kFullFile;
+    struct Case {
+        const char* why;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty after a crash between truncating and writing", ""},
+        {"cut in the middle of the windows", full.substr(0, full.find("class Second"))},
+        {"cut inside a string", full.substr(0, full.find("Main panel") + 4)},
+        {"Settings without its Windows", "class Settings { limitFPS = 30; }"},
+        {"no Settings at all", "class Other { }"},
+        {"not text", std::string("\x7f\x01\x00\xff", 4)},
+    };
+    home.CreateUserFolder();
+    const std::string user = home.UserFolder() + "/Config.txt";
+    for (const Case& c : cases) {
+        Config::ClearRegistry();
+        unlink((user + ".bad").c_str());
+        TestSupport::WriteTextFile(user, c.text);
+        LogCapture capture;
+        Settings settings;
+        ASSERT_TRUE(Load(kFullFile, &settings)) << c.why;
+        EXPECT_EQ(settings.windows.size(), 2u) << c.why;
+        EXPECT_EQ(settings.limitFPS, 60) << c.why;
+        EXPECT_TRUE(capture.Contains("The settings file \"" + user + "\" can not be read; it is kept as \"" + user +
+                                     ".bad\" and the shipped settings are used."))
+            << c.why;
+        EXPECT_FALSE(TestSupport::FileExists(user)) << c.why;
+        EXPECT_EQ(TestSupport::ReadTextFile(user + ".bad"), c.text) << c.why;
+        ASSERT_TRUE(SaveSettings()) << c.why;
+        Config::ClearRegistry();
+        Settings again;
+        LogCapture quiet;
+        ASSERT_TRUE(LoadSettings(&again, folder / "absent.txt")) << c.why << ": the new user copy is whole";
+        EXPECT_EQ(again.windows.size(), 2u) << c.why;
+        for (const std::string& message : quiet.Messages())
+            EXPECT_EQ(message.find("can not be read"), std::string::npos) << c.why << ": " << message;
+    }
+}
+
+// A save replaces the file in one step: a process killed at any moment of saving leaves the old
+// settings or the new ones, never a cut file.
+TEST_F(SettingsFile, SaveKilledAtAnyMomentLeavesAWholeFile) {
+    Settings settings;
+    // A large Settings class, so that a write takes a while.
+    std::string big = "class Settings {\n";
+    for (int i = 0; i < 4000; ++i) big += "  key" + std::to_string(i) + " = \"" + std::string(40, 'v') + "\";\n";
+    big += "  class Windows { }\n}\n";
+    ASSERT_TRUE(Load(big, &settings));
+    ASSERT_TRUE(SaveSettings());
+    const std::string user = home.UserFolder() + "/Config.txt";
+    const std::string before = TestSupport::ReadTextFile(user);
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) SaveSettings();
+        }
+        usleep(static_cast<useconds_t>(2000 + round * 1500));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        EXPECT_EQ(TestSupport::ReadTextFile(user), before) << "round " << round;
+    }
+}
+
+// Strings have no escapes in Config.txt: a value that would not read back is refused and the
+// file on disk stays as it was.
+TEST_F(SettingsFile, StringsThatWouldNotReadBackAreNotSaved) {
+    Settings settings;
+    ASSERT_TRUE(Load(kFullFile, &settings));
+    ASSERT_TRUE(SaveSettings());
+    const std::string user = home.UserFolder() + "/Config.txt";
+    const std::string before = TestSupport::ReadTextFile(user);
+    for (const char* text : {"C:\\say \"hello\"", "two\nlines"}) {
+        auto root = Config::FindRegisteredClass("Settings");
+        root->FindValue("navDataPath")->SetString(text);
+        LogCapture capture;
+        EXPECT_FALSE(SaveSettings()) << text;
+        EXPECT_TRUE(capture.Contains(
+            "Config value \"navDataPath\" can not be saved: its text holds a double quote or a line break."))
+            << text;
+        EXPECT_EQ(TestSupport::ReadTextFile(user), before) << text;
+    }
+    // A tab and a carriage return read back as they are.
+    Config::FindRegisteredClass("Settings")->FindValue("navDataPath")->SetString("a\tb\rc");
+    ASSERT_TRUE(SaveSettings());
+    Config::ClearRegistry();
+    Settings back;
+    ASSERT_TRUE(LoadSettings(&back, shipped));
+    std::string path;
+    ASSERT_TRUE(Config::FindRegisteredClass("Settings")->GetString("navDataPath", &path));
+    EXPECT_EQ(path, "a\tb\rc");
 }
 
 TEST(TruncateToInt32, SaturatesInsteadOfOverflowing) {

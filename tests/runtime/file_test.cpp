@@ -2,6 +2,8 @@
 // messages each operation logs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -103,6 +105,67 @@ TEST(FileDirect, AppendOpenFailureAndCloseResults) {
     EXPECT_EQ(file.Write("cd", 2), 2) << "appends at the end";
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(TestSupport::ReadTextFile(folder / "log.txt"), "abcd");
+}
+
+namespace {
+
+size_t OpenDescriptors() {
+    std::vector<std::string> entries;
+    ListFiles("/proc/self/fd", &entries, false);
+    return entries.size();
+}
+
+}  // namespace
+
+// Opening again while open replaces the handle; the old one is closed, not leaked.
+TEST(FileDirect, OpeningAgainClosesTheOldHandle) {
+    TempFolder folder;
+    TestSupport::WriteTextFile(folder / "a", "first");
+    TestSupport::WriteTextFile(folder / "b", "second");
+    FileDirect file;
+    ASSERT_TRUE(file.OpenForRead(folder / "a"));
+    size_t open = OpenDescriptors();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(file.OpenForRead(folder / (i % 2 ? "a" : "b")));
+        ASSERT_TRUE(file.OpenForAppend(folder / "log"));
+        ASSERT_TRUE(file.Create(folder / "c"));
+    }
+    EXPECT_EQ(OpenDescriptors(), open);
+    ASSERT_TRUE(file.OpenForRead(folder / "b"));
+    char buffer[8] = {};
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 6u);
+    EXPECT_EQ(std::string(buffer, 6), "second") << "reads the file opened last";
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(file.Close());
+}
+
+// Replacing a file goes through a temporary file beside it: the old file stays whole on
+// failure, and nothing is left behind either way.
+TEST(WholeFile, ReplaceSwapsTheWholeFileOrNothing) {
+    TempFolder folder;
+    TestSupport::WriteTextFile(folder / "settings.txt", "old");
+    const std::string text = "new settings";
+    ASSERT_TRUE(ReplaceWholeFile(folder / "settings.txt", text.data(), text.size()));
+    EXPECT_EQ(TestSupport::ReadTextFile(folder / "settings.txt"), text);
+    struct stat info;
+    ASSERT_EQ(stat((folder / "settings.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    ASSERT_TRUE(ReplaceWholeFile(folder / "fresh.txt", "", 0)) << "also creates a file";
+    EXPECT_EQ(TestSupport::ReadTextFile(folder / "fresh.txt"), "");
+
+    // A folder in the way: the rename fails and the folder stays as it was.
+    TestSupport::MakeFolders(folder / "in-the-way/inside");
+    LogCapture capture;
+    EXPECT_FALSE(ReplaceWholeFile(folder / "in-the-way", text.data(), text.size()));
+    EXPECT_TRUE(capture.Contains("Unable to write whole file \"" + (folder / "in-the-way") + "\" error", true));
+    EXPECT_TRUE(IsFolder(folder / "in-the-way/inside"));
+    // A missing folder: not even the temporary file can be made.
+    EXPECT_FALSE(ReplaceWholeFile(folder / "missing/settings.txt", text.data(), text.size()));
+    EXPECT_TRUE(capture.Contains("Unable to create file \"" + (folder / "missing/settings.txt.tmp-"), true));
+
+    std::vector<std::string> files;
+    ListFiles(folder.Path(), &files, false);
+    EXPECT_EQ(files, (std::vector<std::string>{folder / "fresh.txt", folder / "settings.txt"}));
 }
 
 TEST(FileDirect, SeekThenReadFromOffset) {

@@ -106,7 +106,7 @@ TEST_F(SimHostFlight, PushbackMovesBackwardsAndSlewMovesAhead) {
     ASSERT_TRUE(sim->PerformEvent("SELECT_1", 1));
     Run(20.0);
     EXPECT_LT(a.latitudeRad, lat0) << "facing north-east, backing up goes south";
-    EXPECT_NE(a.headingTrueRad, heading) << "the tail swings";
+    EXPECT_GT(std::remainder(a.headingTrueRad - heading, 2 * M_PI), 0.1) << "the tail swings left: the nose right";
     ASSERT_TRUE(sim->PerformEvent("TUG_DISABLE", 1));
     double lat1 = a.latitudeRad;
     Run(5.0);
@@ -114,8 +114,11 @@ TEST_F(SimHostFlight, PushbackMovesBackwardsAndSlewMovesAhead) {
 
     ASSERT_TRUE(sim->PerformEvent("SLEW_ON", 1));
     ASSERT_TRUE(sim->PerformEvent("AXIS_SLEW_AHEAD_SET", 16383));
+    double lon1 = a.longitudeRad, heading1 = a.headingTrueRad;
     Run(10.0);
-    EXPECT_GT(a.latitudeRad, lat1 + 0.5 / 60.0 * kRad) << "ten seconds of full slew ahead covers over a mile";
+    double aheadRad = (a.latitudeRad - lat1) * std::cos(heading1) +
+                      (a.longitudeRad - lon1) * std::cos(a.latitudeRad) * std::sin(heading1);
+    EXPECT_GT(aheadRad, 0.5 / 60.0 * kRad) << "ten seconds of full slew ahead covers over a mile";
     ASSERT_TRUE(sim->PerformEvent("AXIS_SLEW_AHEAD_SET", 0));
     ASSERT_TRUE(sim->PerformEvent("SLEW_OFF", 1));
     EXPECT_TRUE(a.onGround);

@@ -50,6 +50,14 @@ XvfbServer::XvfbServer(int width, int height) {
     if (!number.empty()) name = ":" + number;
 }
 
+void XvfbServer::Kill() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+}
+
 XvfbServer::~XvfbServer() {
     if (pid > 0) {
         kill(pid, SIGTERM);

@@ -16,6 +16,9 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
+    /// Ends the server at once, as a crash or a logout would; Name() stays what it was.
+    void Kill();
+
     /// The display name, e.g. ":3", or empty.
     const std::string& Name() const { return name; }
     bool Running() const { return !name.empty(); }

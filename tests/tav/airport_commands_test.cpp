@@ -171,23 +171,83 @@ TEST_F(RepositionTest, ParkingSpotWithItsHeading) {
     EXPECT_EQ(run.positions[0].headingTrue, 135.0f);
 }
 
-TEST_F(RepositionTest, LocalizerOffsetAndTheSpecialCourse) {
+// Signed distance in nautical miles of point P from the great circle through L with the course
+// (positive right of it).
+double CrossTrackNm(double latL, double lonL, double courseDeg, double latP, double lonP) {
+    double d = DistanceNm(latL, lonL, latP, lonP) / Tav::kEarthRadiusNm;
+    double angle = (BearingDeg(latL, lonL, latP, lonP) - courseDeg) * M_PI / 180.0;
+    return std::asin(std::sin(d) * std::sin(angle)) * Tav::kEarthRadiusNm;
+}
+
+TEST_F(RepositionTest, OffsetLocalizerCourseMeasuredFromTheThreshold) {
+    // LPPT 03: threshold (38.7638, -9.1454), runway heading 21; a localiser on course 25 whose
+    // line passes 0.1 NM left of the threshold, its antenna 2 NM beyond it.
+    double latL = 0, lonL = 0;
+    {
+        bool known;
+        DataSetPosition beside = Tav::ApproachPosition(38.7638, -9.1454, 25.0f + 90.0f, 0.1f, &known);
+        DataSetPosition antenna = Tav::ApproachPosition(beside.latitude, beside.longitude, 25.0f, -2.0f, &known);
+        latL = antenna.latitude;
+        lonL = antenna.longitude;
+    }
+    ASSERT_NEAR(CrossTrackNm(latL, lonL, 25.0, 38.7638, -9.1454), 0.1, 1e-3);
     runway03->ilsFrequency = 110.1f;
     runway03->localizerHeading = 25.0f;
-    runway03->ilsLatitude = 38.80;
-    runway03->ilsLongitude = -9.12;
-    Ask("command=setPos&value=LPPT_03_x_5");
-    SequenceLog run = RunQueue(0.02f);
-    ASSERT_FALSE(run.positions.empty());
-    EXPECT_EQ(run.positions[0].headingTrue, 25.0f);
-    EXPECT_NEAR(DistanceNm(run.positions[0].latitude, run.positions[0].longitude, 38.80, -9.12), 5.0, 0.01);
+    runway03->ilsLatitude = latL;
+    runway03->ilsLongitude = lonL;
+    for (float distanceNm : {3.0f, 5.0f, 10.0f}) {
+        Ask("command=setPos&value=LPPT_03_x_" + std::to_string(static_cast<int>(distanceNm)));
+        SequenceLog run = RunQueue(0.02f);
+        ASSERT_FALSE(run.positions.empty());
+        const DataSetPosition& p = run.positions[0];
+        EXPECT_EQ(p.headingTrue, 25.0f);
+        // On the localiser's course, the distance counted from the threshold (abeam on the course).
+        EXPECT_NEAR(CrossTrackNm(latL, lonL, 25.0, p.latitude, p.longitude), 0.0, 1e-4) << distanceNm;
+        EXPECT_NEAR(DistanceNm(p.latitude, p.longitude, 38.7638, -9.1454), std::hypot(distanceNm, 0.1), 1e-3)
+            << distanceNm;
+        EXPECT_NEAR(DistanceNm(p.latitude, p.longitude, latL, lonL), distanceNm + 2.0, 1e-3) << distanceNm;
+        EXPECT_EQ(p.altitudeAboveGround, distanceNm * 318.0f);
+    }
+}
 
+TEST_F(RepositionTest, CoursesAreComparedAcrossNorth) {
+    // Runway and localiser a fraction of a degree apart across 360: the runway's own course from
+    // its threshold. Three degrees apart across 360: the localiser's.
+    struct Case {
+        float runwayHeading, localizerHeading, expectedCourse;
+    };
+    const Case cases[] = {
+        {359.6f, 0.3f, 359.6f}, {0.3f, 359.6f, 0.3f}, {359.0f, 2.0f, 2.0f}, {21.0f, 21.8f, 21.0f}, {21.0f, 22.5f, 22.5f},
+    };
+    runway03->ilsFrequency = 110.1f;
+    runway03->ilsLatitude = 38.7638;
+    runway03->ilsLongitude = -9.1454;
+    for (const Case& c : cases) {
+        runway03->heading = c.runwayHeading;
+        runway03->localizerHeading = c.localizerHeading;
+        Ask("command=setPos&value=LPPT_03_x_5");
+        SequenceLog run = RunQueue(0.02f);
+        ASSERT_FALSE(run.positions.empty());
+        const DataSetPosition& p = run.positions[0];
+        EXPECT_EQ(p.headingTrue, c.expectedCourse) << c.runwayHeading << " / " << c.localizerHeading;
+        EXPECT_NEAR(DistanceNm(p.latitude, p.longitude, 38.7638, -9.1454), 5.0, 1e-3);
+        EXPECT_LT(std::fabs(std::remainder(BearingDeg(p.latitude, p.longitude, 38.7638, -9.1454) - c.expectedCourse, 360.0)),
+                  0.1);
+    }
+    EXPECT_EQ(Tav::CourseDifferenceDeg(359.6f, 0.3f), Tav::CourseDifferenceDeg(0.3f, 359.6f));
+    EXPECT_NEAR(Tav::CourseDifferenceDeg(359.6f, 0.3f), 0.7f, 1e-4f);
+    EXPECT_NEAR(Tav::CourseDifferenceDeg(10.0f, 190.0f), 180.0f, 1e-4f);
+    EXPECT_NEAR(Tav::CourseDifferenceDeg(-5.0f, 715.0f), 0.0f, 1e-3f);
+}
+
+TEST_F(RepositionTest, SpecialCourseForMadeira) {
     Airport* lpma = database.AddAirport("LPMA", "Madeira", 32.69, -16.77);
     database.AddRunway(lpma, "05", 32.68, -16.78, 52.0f);
     Ask("command=setPos&value=LPMA_05_x_7");
-    run = RunQueue(0.02f);
+    SequenceLog run = RunQueue(0.02f);
     ASSERT_FALSE(run.positions.empty());
     EXPECT_EQ(run.positions[0].headingTrue, 20.0f);
+    EXPECT_NEAR(DistanceNm(run.positions[0].latitude, run.positions[0].longitude, 32.68, -16.78), 7.0, 1e-3);
     Ask("command=setPos&value=LPMA_05_x_0");
     run = RunQueue(0.02f);
     ASSERT_FALSE(run.positions.empty());

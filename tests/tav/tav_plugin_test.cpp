@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <atomic>
 #include <functional>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "host/config/config_data.h"
 #include "host/system/system.h"
@@ -201,6 +203,150 @@ TEST_F(TavPlugin, WeatherAndTrafficReadBackAsSet) {
     EXPECT_FALSE(log.Contains("METAR decoding failed for - \"G", true));
 }
 
+// Where the aircraft is, as the cockpit's blocks show it.
+struct Pose {
+    double latitude, longitude;
+    float headingTrue, altitudeFt;
+};
+
+class TavMotion : public TavPlugin {
+protected:
+    Pose Now() {
+        auto* position = Block<DataPosition>(kDataPosition);
+        auto* heading = Block<DataHeading>(kDataHeading);
+        auto* altitude = Block<DataAltitude>(kDataAltitude);
+        return {position->latitude, position->longitude, heading->headingTrue, altitude->altitude};
+    }
+
+    // The move from one pose to another, in nautical miles along and across the first heading
+    // (right positive), degrees of turn (right positive) and feet of climb.
+    struct Move {
+        double aheadNm, rightNm, turnDeg, climbFt;
+    };
+    static Move Between(const Pose& from, const Pose& to) {
+        const double r = M_PI / 180.0;
+        double northNm = (to.latitude - from.latitude) * 60.0;
+        double eastNm = (to.longitude - from.longitude) * 60.0 * std::cos(from.latitude * r);
+        double h = from.headingTrue * r;
+        return {northNm * std::cos(h) + eastNm * std::sin(h), -northNm * std::sin(h) + eastNm * std::cos(h),
+                std::remainder(to.headingTrue - from.headingTrue, 360.0), to.altitudeFt - from.altitudeFt};
+    }
+
+    // Sends the command, steps until the aircraft has clearly moved, then sends the stop (none
+    // when stop is empty: the next command takes over from where this one is).
+    Move Drive(const std::string& command, const std::string& value, const std::string& stop) {
+        Pose start = Now();
+        EXPECT_EQ(Ask("command=" + command + "&value=" + value), "");
+        EXPECT_TRUE(StepUntil([&] {
+            Move m = Between(start, Now());
+            return std::hypot(m.aheadNm, m.rightNm) > 0.03 || std::fabs(m.turnDeg) > 4.0 || std::fabs(m.climbFt) > 60.0;
+        })) << command << " " << value;
+        if (stop.empty()) return Between(start, Now());
+        Ask("command=" + command + "&value=" + stop);
+        Pose end = Now();
+        // Wait until the simulator has taken the stop: two readings a while apart agree.
+        StepUntil([&] {
+            for (int i = 0; i < 10; ++i) system->SimulationStep(kStepS);
+            Pose now = Now();
+            Move still = Between(end, now);
+            end = now;
+            return std::hypot(still.aheadNm, still.rightNm) < 1e-4 && std::fabs(still.turnDeg) < 0.05;
+        });
+        return Between(start, Now());
+    }
+};
+
+TEST_F(TavMotion, SlewMovesAsThePageNamesIt) {
+    // Each button's letter and which way the aircraft must go: along (+1 ahead), across (+1 right),
+    // turn (+1 right), climb (+1 up). Up goes straight on to down, without slewing off between:
+    // off in the air, the aircraft would fall.
+    struct Case {
+        const char* button;
+        const char* letter;
+        int ahead, right, turn, climb;
+        const char* stop;
+    };
+    const Case cases[] = {
+        {"Forward", "F", +1, 0, 0, 0, "off"},     {"Back", "B", -1, 0, 0, 0, "off"},
+        {"Left", "L", 0, -1, 0, 0, "off"},        {"Right", "R", 0, +1, 0, 0, "off"},
+        {"Turn left", "RL", 0, 0, -1, 0, "off"},  {"Turn right", "RR", 0, 0, +1, 0, "off"},
+        {"Up", "U", 0, 0, 0, +1, ""},             {"Down", "D", 0, 0, 0, -1, "off"},
+    };
+    auto sign = [](double v, double dead) { return v > dead ? 1 : v < -dead ? -1 : 0; };
+    for (const Case& c : cases) {
+        Move m = Drive("setSlew", c.letter, c.stop);
+        std::string where = std::string(c.button) + ": ahead " + std::to_string(m.aheadNm) + " NM, right " +
+                            std::to_string(m.rightNm) + " NM, turn " + std::to_string(m.turnDeg) + " deg, climb " +
+                            std::to_string(m.climbFt) + " ft";
+        EXPECT_EQ(sign(m.aheadNm, 0.01), c.ahead) << where;
+        EXPECT_EQ(sign(m.rightNm, 0.01), c.right) << where;
+        EXPECT_EQ(sign(m.turnDeg, 1.0), c.turn) << where;
+        EXPECT_EQ(sign(m.climbFt, 20.0), c.climb) << where;
+    }
+}
+
+TEST_F(TavMotion, PushbackSwingsTheTailAsThePageNamesIt) {
+    // Pushed back, a tail going left turns the nose right. Each case starts from a standstill.
+    struct Case {
+        const char* button;
+        const char* letter;
+        int turn;
+    };
+    const Case cases[] = {{"Tail left", "L", +1}, {"Tail right", "R", -1}, {"Straight", "C", 0}};
+    for (const Case& c : cases) {
+        Move m = Drive("setPushback", c.letter, "S");
+        std::string where = std::string(c.button) + ": ahead " + std::to_string(m.aheadNm) + " NM, turn " +
+                            std::to_string(m.turnDeg) + " deg";
+        EXPECT_LT(m.aheadNm, 0.0) << where;
+        if (c.turn == 0) {
+            EXPECT_LT(std::fabs(m.turnDeg), 0.5) << where;
+        } else {
+            EXPECT_GT(m.turnDeg * c.turn, 2.0) << where;
+        }
+    }
+}
+
+TEST_F(TavPlugin, VisibilityAsOfferedReadsBack) {
+    // Nautical miles as the page offers them (0 to 99); from ten kilometres on the simulator keeps
+    // whole kilometres, so those read back within half a kilometre.
+    struct Case {
+        const char* setNm;
+        double readNm, toleranceNm;
+    };
+    const Case cases[] = {{"3", 3.0, 0.001}, {"5.3", 5.3, 0.001}, {"20", 20.0, 0.27}, {"60.5", 60.5, 0.27}, {"99", 99.0, 0.27}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Ask(std::string("command=setWeather&value=10_270_") + c.setNm + "_2000_5000_15_none_none_none_none"), "");
+        std::string reply;
+        EXPECT_TRUE(StepUntil([&] {
+            reply = Ask("command=getEnvirnomentInfo");
+            return std::fabs(std::atof(Element(reply, "visibility").c_str()) - c.readNm) <= c.toleranceNm;
+        })) << c.setNm << " NM: " << reply;
+    }
+}
+
+// At shut-down the plug-ins are unloaded in load order, so the flight-management plug-in frees
+// its database while the instructor station's server still answers: requests that read airports
+// run on while it goes, and none may read a freed one (the sanitizer build reports any).
+TEST_F(TavPlugin, UnloadWhileServingReadsNoFreedAirports) {
+    EXPECT_NE(Ask("command=getAptInfo&value=KJFK").find("<id>KJFK</id>"), std::string::npos);
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.emplace_back([&] {
+            while (!stop) {
+                TavTest::HttpReply reply = TavTest::Get(port, "/?command=getAptInfo&value=K");
+                if (reply.received && reply.body.find("<option>") != std::string::npos) ++answered;
+            }
+        });
+    }
+    while (answered < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    system->GetPlugins().Unload();
+    stop = true;
+    for (auto& client : clients) client.join();
+    EXPECT_TRUE(log.Contains("Plugin unloaded - ", true));
+}
+
 class TavReposition : public TavPlugin {
 protected:
     struct Expected {
@@ -208,16 +354,18 @@ protected:
         float course;
         float elevationFt;
     };
-    // Where the placement is measured from, as the database describes the runway.
+    // Where the placement is measured from, as the database describes the runway: its threshold,
+    // with the localiser's course on an approach where that is offset from the runway's.
     Expected Reference(const char* airportIdent, const char* runwayIdent, bool approach) {
         auto* database = Block<NavigationDatabase>(kDataNavDatabase);
         Airport* airport = database->FindAirport(airportIdent);
         Runway* runway = database->FindRunway(airport, runwayIdent);
         EXPECT_NE(runway, nullptr);
         if (!runway) return {0, 0, 0, 0};
-        if (approach && runway->ilsFrequency != 0.0f && std::fabs(runway->localizerHeading - runway->heading) > 1.0f)
-            return {runway->ilsLatitude, runway->ilsLongitude, runway->localizerHeading, airport->elevation};
-        return {runway->latitude, runway->longitude, runway->heading, airport->elevation};
+        float course = runway->heading;
+        if (approach && runway->ilsFrequency != 0.0f && HeadingDifference(runway->localizerHeading, runway->heading) > 1.0)
+            course = runway->localizerHeading;
+        return {runway->latitude, runway->longitude, course, airport->elevation};
     }
 
     // Steps through the whole sequence (203 writes, a second of sleep), then until the
@@ -254,6 +402,35 @@ TEST_F(TavReposition, TenMilesOutOnTheApproach) {
     EXPECT_LT(HeadingDifference(heading->headingTrue, at.course), 1.0) << heading->headingTrue;
     EXPECT_NEAR(altitude->altitude - altitude->groundElevation, 3180.0f, 60.0f);
     EXPECT_EQ(position->onGround, 0);
+}
+
+TEST_F(TavReposition, ThreeMilesFinalOnAnOffsetLocalizer) {
+    // KJFK 22R: the localiser's course is 2.5 degrees off the runway's, its antenna beyond the
+    // far end. Three miles final is three miles from the threshold, on the localiser's course.
+    auto* database = Block<NavigationDatabase>(kDataNavDatabase);
+    Runway* runway = database->FindRunway(database->FindAirport("KJFK"), "22R");
+    ASSERT_NE(runway, nullptr);
+    ASSERT_GT(HeadingDifference(runway->localizerHeading, runway->heading), 1.0);
+    Expected at = Reference("KJFK", "22R", true);
+    EXPECT_EQ(Ask("command=setPos&value=KJFK_22R_x_3"), "");
+    ASSERT_TRUE(Settle(at, 3.0));
+    auto* position = Block<DataPosition>(kDataPosition);
+    auto* heading = Block<DataHeading>(kDataHeading);
+    auto* altitude = Block<DataAltitude>(kDataAltitude);
+    double out = DistanceNm(position->latitude, position->longitude, at.latitude, at.longitude);
+    EXPECT_NEAR(out, 3.0, 0.05);
+    EXPECT_LT(HeadingDifference(heading->headingTrue, runway->localizerHeading), 1.0) << heading->headingTrue;
+    // Three degrees down to the threshold.
+    double heightFt = altitude->altitude - altitude->groundElevation;
+    EXPECT_NEAR(std::atan2(heightFt, out * 6076.12) * 180.0 / M_PI, 3.0, 0.2) << heightFt << " ft at " << out;
+    // On the localiser's course: the antenna lies dead ahead.
+    const double r = M_PI / 180.0;
+    double dLon = (runway->ilsLongitude - position->longitude) * r;
+    double bearing = std::atan2(std::sin(dLon) * std::cos(runway->ilsLatitude * r),
+                                std::cos(position->latitude * r) * std::sin(runway->ilsLatitude * r) -
+                                    std::sin(position->latitude * r) * std::cos(runway->ilsLatitude * r) * std::cos(dLon)) /
+                     r;
+    EXPECT_LT(HeadingDifference(bearing, runway->localizerHeading), 0.3) << bearing;
 }
 
 }  // namespace

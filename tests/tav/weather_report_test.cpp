@@ -39,9 +39,33 @@ TEST(WeatherBuilder, LeavesOutThePresentWeatherGroupWithoutPrecipitation) {
 }
 
 TEST(WeatherBuilder, ClampsValuesThatWouldWidenAGroup) {
-    std::string text = BuildObservation(Report(250, 999, 50000, 120000, -5, 300, 9, 7, -1, 8));
+    std::string text = BuildObservation(Report(250, 999, 5000000, 120000, -5, 300, 9, 7, -1, 8));
     EXPECT_EQ(text,
-              "GLOB METAR 000000Z 36099KT&D20000NI 9999D&B9999&D0000 VCSHSN 4SC099&SC000FNDS000S 99/00 Q1013");
+              "GLOB METAR 000000Z 36099KT&D20000NI 999KMD&B9999&D0000 VCSHSN 4SC099&SC000FNDS000S 99/00 Q1013");
+}
+
+// Four digits hold metres to 9999; from ten kilometres on the group is in whole kilometres, so
+// what the instructor's page offers (up to 99 NM) is sent, not 9999 m.
+TEST(WeatherBuilder, VisibilityInMetresThenKilometres) {
+    struct Case {
+        int32_t metres;
+        const char* group;
+        int32_t readBack;
+    };
+    const Case cases[] = {
+        {0, "0000D&B", 0},           {4630, "4630D&B", 4630},        {9999, "9999D&B", 9999},
+        {10000, "10KMD&B", 10000},   {18520, "19KMD&B", 19000},      {37040, "37KMD&B", 37000},
+        {183348, "183KMD&B", 183000}, {5000000, "999KMD&B", 999000}, {-5, "0000D&B", 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = BuildObservation(Report(5, 90, c.metres, 1500, 4000, 10, 0, 0, 0, 0));
+        EXPECT_NE(text.find(std::string(" ") + c.group), std::string::npos) << c.metres << ": " << text;
+        WeatherReport read;
+        ASSERT_TRUE(ReadObservation(text, &read)) << text;
+        EXPECT_EQ(read.visibility, c.readBack) << text;
+        EXPECT_EQ(read.cloudBase, 1500) << text;
+        EXPECT_EQ(read.cloudCeiling, 4000) << text;
+    }
 }
 
 // Every report the instructor can set reads back the same from the text sent.

@@ -160,10 +160,10 @@ TEST_F(CommandEvents, BaroDropsTheFractionBeforeSixteenths) {
 
 TEST_F(CommandEvents, PushbackModes) {
     const std::pair<int32_t, Events> cases[] = {
-        {0, {{"TUG_DISABLE", 1}, {"SELECT_3", 1}}},
-        {1, {{"TUG_DISABLE", 1}, {"TOGGLE_PUSHBACK", 1}, {"SELECT_1", 1}}},
-        {2, {{"TUG_DISABLE", 1}, {"TOGGLE_PUSHBACK", 1}, {"SELECT_2", 1}}},
-        {3, {{"TUG_DISABLE", 1}, {"TOGGLE_PUSHBACK", 1}, {"SELECT_4", 1}}},
+        {kPushbackStop, {{"TUG_DISABLE", 1}, {"SELECT_3", 1}}},
+        {kPushbackTailLeft, {{"TUG_DISABLE", 1}, {"TOGGLE_PUSHBACK", 1}, {"SELECT_1", 1}}},
+        {kPushbackTailRight, {{"TUG_DISABLE", 1}, {"TOGGLE_PUSHBACK", 1}, {"SELECT_2", 1}}},
+        {kPushbackStraight, {{"TUG_DISABLE", 1}, {"TOGGLE_PUSHBACK", 1}, {"SELECT_4", 1}}},
         {4, {{"TUG_DISABLE", 1}}},
         {-1, {{"TUG_DISABLE", 1}}},
     };
@@ -178,10 +178,10 @@ TEST_F(CommandEvents, SlewZeroesTheAxesThenMovesOne) {
     const Events zeroes = {{"AXIS_SLEW_SIDEWAYS_SET", 0}, {"AXIS_SLEW_AHEAD_SET", 0}, {"AXIS_SLEW_HEADING_SET", 0},
                            {"AXIS_SLEW_ALT_SET", 0}};
     const std::pair<int32_t, std::pair<std::string, int32_t>> moves[] = {
-        {1, {"AXIS_SLEW_SIDEWAYS_SET", 2000}}, {2, {"AXIS_SLEW_SIDEWAYS_SET", -2000}},
-        {3, {"AXIS_SLEW_AHEAD_SET", 2000}},    {4, {"AXIS_SLEW_AHEAD_SET", -2000}},
-        {5, {"AXIS_SLEW_ALT_SET", -2000}},     {6, {"AXIS_SLEW_ALT_SET", 2000}},
-        {7, {"AXIS_SLEW_HEADING_SET", 2000}},  {8, {"AXIS_SLEW_HEADING_SET", -2000}},
+        {kSlewLeft, {"AXIS_SLEW_SIDEWAYS_SET", -2000}},    {kSlewRight, {"AXIS_SLEW_SIDEWAYS_SET", 2000}},
+        {kSlewAhead, {"AXIS_SLEW_AHEAD_SET", 2000}},       {kSlewBack, {"AXIS_SLEW_AHEAD_SET", -2000}},
+        {kSlewUp, {"AXIS_SLEW_ALT_SET", -2000}},           {kSlewDown, {"AXIS_SLEW_ALT_SET", 2000}},
+        {kSlewTurnLeft, {"AXIS_SLEW_HEADING_SET", -2000}}, {kSlewTurnRight, {"AXIS_SLEW_HEADING_SET", 2000}},
     };
     for (const auto& [direction, move] : moves) {
         DataSetSlew slew{direction};

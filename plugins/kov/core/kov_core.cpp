@@ -22,6 +22,11 @@ constexpr double kFlightEndOnGroundSeconds = 30.0;
 /// The touchdown clock starts this far back, so a start on the ground shows no flight time.
 constexpr double kInitialTouchdownAgeSeconds = 60.0;
 
+std::vector<std::unique_ptr<NavigationDatabaseImpl>>& RetiredDatabases() {
+    static std::vector<std::unique_ptr<NavigationDatabaseImpl>> retired;
+    return retired;
+}
+
 }  // namespace
 
 KOVCore::KOVCore(ISystem* systemValue, Clock clockValue) : system(systemValue), clock(std::move(clockValue)) {
@@ -40,7 +45,10 @@ KOVCore::~KOVCore() {
     published.navDatabase = nullptr;
     if (database) {
         database->Unload();
-        database.reset();
+        // Another plug-in's thread may have fetched block 1 just before KOV left the bus and
+        // be about to take its lock: the emptied object, with its lock, stays until the library
+        // goes (readers that hold it pin the library).
+        RetiredDatabases().push_back(std::move(database));
     }
     performanceDatabase.reset();
     if (supplementalDatabase) {

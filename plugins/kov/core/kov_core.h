@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "plugins/kov/core/library_pin.h"
+#include "shared/plugin/library_pin.h"
 #include "plugins/kov/core/performance_database.h"
 #include "plugins/kov/route/route.h"
 #include "varnel/data_flight_management.h"

@@ -242,5 +242,9 @@ void NavigationDatabaseImpl::Clear() {
 void NavigationDatabaseImpl::Unload() {
     Log(kLogInfo, "KOV DB", "Unloading KOV database");
     procedureThreads.JoinAll();
+    // Under the database lock: a reader on another thread (the instructor station's server)
+    // finishes its lookup first, or sees the database empty.
+    LockExclusive();
     Clear();
+    UnlockExclusive();
 }

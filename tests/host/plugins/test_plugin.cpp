@@ -2,15 +2,20 @@
 //   1 provides blocks 2 and 5, accepts writes 21 and 30;
 //   2 provides blocks 5 and 7 (taking 5 over), accepts write 21 too;
 //   3 exports only OnLoad and SetData (accepts nothing);
-//   4 dies of a segmentation fault in its third simulation step.
+//   4 dies of a segmentation fault in its third simulation step, while another thread holds the
+//     lock of standard error.
 // It reports what happens to it through the host's log.
 #include <dlfcn.h>
+#include <sched.h>
 #include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <GL/gl.h>
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "shared/debug/debug.h"
 #include "tests/host/plugins/test_block.h"
@@ -84,7 +89,18 @@ VARNEL_PLUGIN_EXPORT void OnUnload() {
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float dt) {
     ++steps;
 #if TEST_PLUGIN_VARIANT == 4
-    if (steps == 3) raise(SIGSEGV);
+    if (steps == 3) {
+        // Another thread holds standard error's stream lock, as a thread caught mid-message
+        // would: a crash path that formats through stdio waits for it for ever.
+        static std::atomic<bool> locked{false};
+        std::thread([] {
+            flockfile(stderr);
+            locked = true;
+            for (;;) pause();
+        }).detach();
+        while (!locked) sched_yield();
+        raise(SIGSEGV);
+    }
 #endif
     if (steps <= 2) Log(kLogInfo, "Test", "variant %d step %d dt %s", TEST_PLUGIN_VARIANT, steps,
                         dt == 0.0f ? "zero" : "positive");

@@ -135,7 +135,9 @@ TEST_F(PerformancePages, ExecWithOnlyTheRouteModifiedExecutesTheRoute) {
 // Both waiting: one EXEC activates the performance data and executes the route.
 TEST_F(PerformancePages, ExecWithBothModifiedActsOnBoth) {
     Keys({"INIT REF", "3L", "65.5", "1L", "48.2", "3L", "5", "4L", "80", "5L", "350", "1R"});
-    Keys({"RTE", "KJFK", "1L", "KJFK", "1R", "6R", "INIT REF", "3L"});
+    // ACTIVATE, then the route page's PERF INIT> prompt.
+    Keys({"RTE", "KJFK", "1L", "KJFK", "1R", "6R", "6R"});
+    EXPECT_EQ(ScreenText()[0], Centred("    PERF INIT"));
     EXPECT_EQ(Screen().execLight, 1);
     Keys({"EXEC"});
     EXPECT_EQ(Block()->perfActive.status, 1);

@@ -1,8 +1,10 @@
 // Block 6: the flight-management state KOV publishes (phase, speeds, position, flight time,
-// the navigation database). Performance data will follow the last field here.
+// the navigation database, the performance records).
 #pragma once
 
 #include <cstdint>
+
+#include "varnel/data_performance.h"
 
 class NavigationDatabase;
 
@@ -31,4 +33,7 @@ struct DataFlightManagement {
     float flightTime = 0.0f;          ///< seconds since lift-off
     float transitionAltitude = 18000.0f;  ///< feet
     NavigationDatabase* navDatabase = nullptr;  ///< null until loaded
+    PerfInitRecord perfModified;  ///< what the pages edit
+    PerfInitRecord perfActive;    ///< copied from perfModified by EXEC on PERF INIT
+    TakeoffRecord takeoff;
 };

@@ -20,6 +20,14 @@ bool FakeSystem::GetData(int32_t id, void** out) {
             if (!provideFlaps) return false;
             if (out) *out = &flaps;
             return true;
+        case kDataFuel:
+            if (!provideFuel) return false;
+            if (out) *out = &fuel;
+            return true;
+        case kDataAirData:
+            if (!provideAirData) return false;
+            if (out) *out = &airData;
+            return true;
         case kDataGleanix: {
             std::unique_lock<std::mutex> guard(lock);
             released.wait(guard, [this] { return !holding; });

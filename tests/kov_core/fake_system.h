@@ -8,7 +8,9 @@
 #include <mutex>
 
 #include "varnel/config.h"
+#include "varnel/data_air_data.h"
 #include "varnel/data_flaps.h"
+#include "varnel/data_fuel.h"
 #include "varnel/data_position.h"
 #include "tests/support/null_system.h"
 #include "varnel/i_system.h"
@@ -35,6 +37,10 @@ public:
     DataFlaps flaps;
     bool providePosition = true;
     bool provideFlaps = true;
+    DataFuel fuel;
+    DataAirData airData;
+    bool provideFuel = false;
+    bool provideAirData = false;
     double now = 1000.0;
 
 private:

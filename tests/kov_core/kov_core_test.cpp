@@ -221,4 +221,30 @@ TEST_F(CoreTest, StepRebuildsTheModifiedRoute) {
     EXPECT_NEAR(route.legs[1].course, 0.0, 1e-6);
 }
 
+TEST_F(CoreTest, StepDerivesPerformanceFromTheFuelAndAirDataBlocks) {
+    system.provideFuel = true;
+    system.provideAirData = true;
+    system.fuel.leftQuantity = 12000.0f;
+    system.fuel.rightQuantity = 12000.0f;
+    system.fuel.centreQuantity = 10000.0f;
+    system.airData.totalAirTemperature = 15.0f;
+    auto core = Make();
+    ASSERT_TRUE(WaitForStartup(*core));
+    DataFlightManagement* block = core->GetFlightManagement();
+    block->perfModified.zeroFuelWeight = {110000.0f, kPerfEntered};
+    block->takeoff.takeoffFlaps = {5, kPerfEntered};
+    core->Step();
+    EXPECT_EQ(block->perfModified.grossWeight.value, 144000.0f);
+    EXPECT_EQ(block->takeoff.computedV1.value, 133);
+    EXPECT_EQ(block->speedVref, 139.0f);
+    EXPECT_EQ(block->speedV1, -1);
+
+    // Without block 53 the weight is left as it was.
+    system.provideFuel = false;
+    system.airData.totalAirTemperature = 45.0f;
+    core->Step();
+    EXPECT_EQ(block->perfModified.grossWeight.value, 144000.0f);
+    EXPECT_EQ(block->takeoff.outsideAirTemperature.value, 15.0f);
+}
+
 }  // namespace

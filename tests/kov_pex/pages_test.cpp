@@ -93,8 +93,7 @@ struct PromptCase {
 
 TEST_F(PexUnitTest, PromptsToPagesNotBuiltShowInop) {
     const PromptCase indexPrompts[] = {
-        {"2L", "POS INIT"}, {"3L", "PERF INIT"},  {"4L", "TAKEOFF REF"}, {"5L", "APPROACH REF"},
-        {"6L", "OFFSET"},   {"1R", "NAV DATA"},   {"3R", "ALTN DEST"},
+        {"2L", "POS INIT"}, {"6L", "OFFSET"}, {"1R", "NAV DATA"}, {"3R", "ALTN DEST"},
     };
     unit.Step();
     Press(unit, {"INIT REF"});
@@ -107,6 +106,30 @@ TEST_F(PexUnitTest, PromptsToPagesNotBuiltShowInop) {
         EXPECT_EQ(screen.titleLine.text, "INIT/REF INDEX");
         EXPECT_EQ(screen.scratchpad, "KEY/FUNCTION INOP");
         Press(unit, {"CLR"});
+    }
+}
+
+TEST_F(PexUnitTest, PromptsAndKeysOpenThePerformancePages) {
+    const struct {
+        const char* keys[2];
+        const char* title;
+    } cases[] = {
+        {{"INIT REF", "3L"}, "    PERF INIT"},
+        {{"INIT REF", "4L"}, "TAKEOFF REF"},
+        {{"INIT REF", "5L"}, "APPROACH REF"},
+        {{"N1 LIMIT", nullptr}, "N1 LIMIT"},
+    };
+    unit.Step();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        for (const char* key : c.keys) {
+            if (!key) continue;
+            Press(unit, {key});
+            unit.Step();
+        }
+        const DataPEX screen = Copy();
+        EXPECT_EQ(screen.titleLine.text, c.title);
+        EXPECT_EQ(screen.messageLight, 0);
     }
 }
 

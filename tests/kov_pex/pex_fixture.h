@@ -12,6 +12,7 @@
 #include "tests/support/log_capture.h"
 
 #include "plugins/kov/pex/i_core.h"
+#include "varnel/data_flight_management.h"
 #include "varnel/data_pex.h"
 #include "varnel/navigation_database.h"
 #include "varnel/pex_unit.h"
@@ -61,7 +62,14 @@ public:
         ++executeCount;
         awaitsExec = false;
     }
+    DataFlightManagement flightManagement;
+    int32_t climbThrust = 0;
+    bool inTheAir = false;
+
     NavigationDatabase* GetNavDatabase() override { return database; }
+    DataFlightManagement* FlightManagement() override { return &flightManagement; }
+    int32_t* ClimbThrust() override { return &climbThrust; }
+    bool InTheAir() override { return inTheAir; }
     const char* SupplementalDate() override { return suppDate; }
     std::string PerformanceModel() override { return "VR-2"; }
     int32_t PerformanceEngineRating() override { return 27; }

@@ -4,6 +4,7 @@
 
 #include "platform/program_clock.h"
 #include "plugins/kov/navdata/nd_loader_vas_kov.h"
+#include "plugins/kov/core/performance_step.h"
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "shared/debug/debug.h"
 #include "varnel/config.h"
@@ -151,6 +152,8 @@ void KOVCore::Step() {
         }
         UpdateFlightTime(positionBlock->onGround != 0, clock());
     }
+
+    if (ready && performanceDatabase) DerivePerformance(*performanceDatabase, fuelBlock, airDataBlock, &published);
 
     if (ready) {
         modifiedRoute.Rebuild(database.get());

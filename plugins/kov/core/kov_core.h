@@ -59,6 +59,11 @@ public:
     /// The aircraft model data, or null before start-up has finished.
     const PerformanceDatabase* GetPerformanceDatabase() const;
 
+    /// Climb thrust selection: 0 CLB, 1 CLB-1, 2 CLB-2.
+    int32_t climbThrust = 0;
+    /// Added to the approach speed, knots.
+    float windCorrection = 0.0f;
+
     /// Configuration as read at construction.
     const std::string& NavDataPath() const { return navDataPath; }
     const std::string& NavDataPathPrimary() const { return navDataPathPrimary; }

@@ -3,6 +3,8 @@
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "varnel/data_ids.h"
+#include "varnel/data_irs_position.h"
+#include "varnel/data_position.h"
 #include "varnel/i_system.h"
 
 const DataYAD* PexCoreAdapter::FetchDisplayPanel(int32_t side) {
@@ -61,4 +63,30 @@ std::string PexCoreAdapter::PerformanceModel() {
 int32_t PexCoreAdapter::PerformanceEngineRating() {
     const PerformanceDatabase* performance = core->GetPerformanceDatabase();
     return performance ? performance->engineRating : 0;
+}
+
+int32_t PexCoreAdapter::LandingVref(int32_t flaps, int32_t tonnes) {
+    const PerformanceDatabase* performance = core->GetPerformanceDatabase();
+    if (!performance) return -1;
+    for (int i = 0; i < PerformanceDatabase::kLandingFlapCount; ++i) {
+        if (performance->landingFlaps[i] != flaps) continue;
+        return LookUpWhole(performance->landingWeights.data(), performance->vref[i].data(),
+                           PerformanceDatabase::kLandingWeightCount, tonnes);
+    }
+    return -1;
+}
+
+bool PexCoreAdapter::IrsPositionsSet() {
+    void* block = nullptr;
+    ISystem* system = core->System();
+    if (!system || !system->GetData(kDataIrsPosition, &block) || !block) return false;
+    const auto* irs = static_cast<const DataIrsPosition*>(block);
+    return irs->left.positionSet && irs->right.positionSet;
+}
+
+bool PexCoreAdapter::InTheAir() {
+    void* block = nullptr;
+    ISystem* system = core->System();
+    if (!system || !system->GetData(kDataPosition, &block) || !block) return false;
+    return static_cast<const DataPosition*>(block)->onGround == 0;
 }

@@ -22,6 +22,12 @@ public:
     Route* ModifiedRoute() override { return &core->ModifiedRoute(); }
     Route* ActiveRoute() override { return &core->ActiveRoute(); }
     NavigationDatabaseImpl* NavDatabaseImpl() override { return core->GetDatabase(); }
+    DataFlightManagement* FlightManagement() override { return core->GetFlightManagement(); }
+    int32_t* ClimbThrust() override { return &core->climbThrust; }
+    float* WindCorrection() override { return &core->windCorrection; }
+    int32_t LandingVref(int32_t flaps, int32_t tonnes) override;
+    bool IrsPositionsSet() override;
+    bool InTheAir() override;
 
 private:
     KOVCore* core;

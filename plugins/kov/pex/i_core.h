@@ -8,6 +8,7 @@
 class NavigationDatabase;
 class NavigationDatabaseImpl;
 class Route;
+struct DataFlightManagement;
 struct DataYAD;
 
 namespace PEX {
@@ -52,6 +53,21 @@ public:
     virtual Route* ActiveRoute() { return nullptr; }
     /// The navigation database with its lookups and procedure loads, or null while there is none.
     virtual NavigationDatabaseImpl* NavDatabaseImpl() { return nullptr; }
+
+    // The performance pages work on these; a core without them answers null or nothing.
+
+    /// Block 6 with the performance records, or null before start-up has finished.
+    virtual DataFlightManagement* FlightManagement() { return nullptr; }
+    /// Climb thrust selection: 0 CLB, 1 CLB-1, 2 CLB-2; null without a core.
+    virtual int32_t* ClimbThrust() { return nullptr; }
+    /// Approach wind correction, knots; null without a core.
+    virtual float* WindCorrection() { return nullptr; }
+    /// VREF of a landing flap setting (15, 30 or 40) at whole tonnes, or -1 without the tables.
+    virtual int32_t LandingVref(int32_t /*flaps*/, int32_t /*tonnes*/) { return -1; }
+    /// Block 58 is there and both inertial positions are set.
+    virtual bool IrsPositionsSet() { return false; }
+    /// Block 2 is there and says the aircraft is in the air.
+    virtual bool InTheAir() { return false; }
 };
 
 }  // namespace PEX

@@ -16,6 +16,7 @@ namespace PEX {
 /// Default attributes: white characters on black.
 constexpr int32_t kColourWhite = 0;
 constexpr int32_t kColourBlack = 1;
+constexpr int32_t kColourGreen = 6;
 
 /// Record of row r (0..5) in each column of the screen.
 constexpr int LeftRecord(int row) { return row; }

@@ -5,7 +5,11 @@
 #include "plugins/kov/pex/pages/page_dep_arr.h"
 #include "plugins/kov/pex/pages/page_ident.h"
 #include "plugins/kov/pex/pages/page_index.h"
+#include "plugins/kov/pex/pages/page_approach.h"
+#include "plugins/kov/pex/pages/page_n1_limit.h"
+#include "plugins/kov/pex/pages/page_perf.h"
 #include "plugins/kov/pex/pages/page_route.h"
+#include "plugins/kov/pex/pages/page_takeoff.h"
 #include "varnel/pex_unit.h"
 
 namespace PEX {
@@ -16,6 +20,10 @@ std::shared_ptr<Page> CreatePage(PageId id, PEXUnit* unit) {
         case kPageIndex: return std::make_shared<PageIndex>(unit);
         case kPageRoute: return std::make_shared<PageRoute>(unit);
         case kPageDepArr: return std::make_shared<PageDepArr>(unit);
+        case kPagePerf: return std::make_shared<PagePerf>(unit);
+        case kPageN1Limit: return std::make_shared<PageN1Limit>(unit);
+        case kPageTakeoff: return std::make_shared<PageTakeoff>(unit);
+        case kPageApproach: return std::make_shared<PageApproach>(unit);
         default: return nullptr;
     }
 }

@@ -63,9 +63,11 @@ void PEXUnit::ProcessKey(int32_t key) {
             }
             break;
         case kPEXKeyExec:
+            // The lamp may be lit by the page's own data (performance); the route is executed
+            // only when it is the route that waits.
             if (currentPage && currentPage->execLight) {
                 currentPage->execLight = 0;
-                if (core) core->ExecuteRoute();
+                if (core && core->RouteAwaitsExec()) core->ExecuteRoute();
             }
             break;
         case kPEXKeyDot: AppendCharacter('.'); break;

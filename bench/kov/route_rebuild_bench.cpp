@@ -114,7 +114,7 @@ void RunRebuild(benchmark::State& state, size_t fillerAirways) {
     }
     state.counters["legs"] = static_cast<double>(route.legs.size());
     state.counters["breaks"] = 0;
-    for (const RouteEntry& entry : route.entries) state.counters["breaks"] += entry.isDiscontinuity;
+    for (const RouteLeg& leg : route.allLegs) state.counters["breaks"] += leg.fix == nullptr;
     state.counters["entries"] = static_cast<double>(route.entries.size());
 }
 

@@ -65,16 +65,22 @@ TEST(RouteEdit, EntriesBySetAndDelete) {
     ASSERT_TRUE(route.SetEntry(1, "V2", world.Fix("SAX")));
     EXPECT_EQ(route.entries[1].isDirect, 0);
     route.Rebuild(&world.db);
-    // Typing over a discontinuity marker makes it an ordinary entry.
-    ASSERT_EQ(Entries(route.entries), "DCT>DPK | V2>SAX*");
+    // V2 does not pass DPK: the airway carries the break on its own line.
+    ASSERT_EQ(Entries(route.entries), "DCT>DPK V2>SAX*");
+    ASSERT_TRUE(route.DeleteEntry(1));
+    route.SetArrivalProcedures(nullptr, world.Star("MERIT2"), nullptr, nullptr, nullptr);
+    route.Rebuild(&world.db);
+    // Typing over a discontinuity marker (before the STAR, which starts at HFD) makes it an
+    // ordinary entry.
+    ASSERT_EQ(Entries(route.entries), "DCT>DPK | |>HFD MERIT2>MERIT*");
     ASSERT_TRUE(route.SetEntry(1, "", world.Fix("HFD")));
     EXPECT_EQ(route.entries[1].isDiscontinuity, 0);
     route.Rebuild(&world.db);
-    EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>HFD V2>SAX");
-    EXPECT_EQ(Idents(route.allLegs), "KJFK DPK HFD SAX");
+    EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>HFD MERIT2>MERIT");
+    EXPECT_EQ(Idents(route.allLegs), "KJFK DPK HFD MERIT");
     ASSERT_TRUE(route.DeleteEntry(0));
     route.Rebuild(&world.db);
-    EXPECT_EQ(Entries(route.entries), "DCT>HFD V2>SAX");
+    EXPECT_EQ(Entries(route.entries), "DCT>HFD MERIT2>MERIT");
 }
 
 TEST(RouteEdit, ExecuteEraseAndModified) {

@@ -2,6 +2,8 @@
 // flattened legs and the display legs, checked entry by entry and leg by leg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "plugins/kov/route/route_builder.h"
 #include "tests/kov_route/route_fixture.h"
 
@@ -40,24 +42,24 @@ const RouteCase kRoutes[] = {
      "KJFK HFD MERIT DPK"},
     {"one-way airway in its direction", "KJFK DCT DPK J7 HFD", "DCT>DPK J7>HFD", "KJFK DPK MERIT HFD",
      "KJFK DPK MERIT HFD"},
-    {"one-way airway against its direction", "KJFK DCT HFD J7 DPK", "DCT>HFD | J7>DPK*", "KJFK HFD -",
+    {"one-way airway against its direction", "KJFK DCT HFD J7 DPK", "DCT>HFD J7>DPK*", "KJFK HFD -",
      "KJFK HFD"},
     {"airway flown only against its stored order", "KJFK DCT HFD J8 DPK", "DCT>HFD J8>DPK",
      "KJFK HFD MERIT DPK", "KJFK HFD MERIT DPK"},
-    {"airway flown only against it, entered forwards", "KJFK DCT DPK J8 HFD", "DCT>DPK | J8>HFD*",
+    {"airway flown only against it, entered forwards", "KJFK DCT DPK J8 HFD", "DCT>DPK J8>HFD*",
      "KJFK DPK -", "KJFK DPK"},
     // Two chains under one name: within a chain it is an airway, across the gap it is nothing.
     {"within one chain of a broken airway", "KJFK DCT HFD J5 SAX", "DCT>HFD J5>SAX", "KJFK HFD SAX",
      "KJFK HFD SAX"},
-    {"across the gap of a broken airway", "KJFK DCT DPK J5 SAX", "DCT>DPK | J5>SAX*", "KJFK DPK -", "KJFK DPK"},
-    {"across the gap backwards", "KJFK DCT SAX J5 DPK", "DCT>SAX | J5>DPK*", "KJFK SAX -", "KJFK SAX"},
-    {"unknown airway", "KJFK DCT DPK DCT MERIT Q99 HFD", "DCT>DPK DCT>MERIT | Q99>HFD*", "KJFK DPK MERIT -",
+    {"across the gap of a broken airway", "KJFK DCT DPK J5 SAX", "DCT>DPK J5>SAX*", "KJFK DPK -", "KJFK DPK"},
+    {"across the gap backwards", "KJFK DCT SAX J5 DPK", "DCT>SAX J5>DPK*", "KJFK SAX -", "KJFK SAX"},
+    {"unknown airway", "KJFK DCT DPK DCT MERIT Q99 HFD", "DCT>DPK DCT>MERIT Q99>HFD*", "KJFK DPK MERIT -",
      "KJFK DPK MERIT"},
     // Exit not on the airway: no legs rather than a guess where the airway leads.
-    {"exit not on the airway", "KJFK DCT DPK DCT MERIT J1 SAX", "DCT>DPK DCT>MERIT | J1>SAX*",
+    {"exit not on the airway", "KJFK DCT DPK DCT MERIT J1 SAX", "DCT>DPK DCT>MERIT J1>SAX*",
      "KJFK DPK MERIT -", "KJFK DPK MERIT"},
-    // An airway first: from the runway, which it does not pass, so the route asks for a start.
-    {"airway as the first entry", "KJFK 04L J1 HFD", "| J1>HFD*", "-", "04L"},
+    // An airway first: from the runway, which it does not pass, so it starts nowhere.
+    {"airway as the first entry", "KJFK 04L J1 HFD", "J1>HFD*", "-", "04L"},
     // A DIRECT to nothing shows its own box; the next DIRECT goes on from its fix.
     {"direct to an unknown fix", "KJFK DCT DPK DCT NOWHR DCT MERIT", "DCT>DPK DCT>?* DCT>MERIT",
      "KJFK DPK - MERIT", "KJFK DPK MERIT"},
@@ -69,8 +71,14 @@ TEST(RouteRebuild, RoutesFromLines) {
         RouteFixture::World world;
         Route route;
         world.Build(&route, c.line);
+        std::string typed = Entries(route.entries);
         route.Rebuild(&world.db);
         EXPECT_EQ(route.built, 1);
+        // No generated line goes in among the pilot's lines: each keeps the index (and so the
+        // row) it was typed on.
+        std::string kept = Entries(route.entries);
+        kept.erase(std::remove(kept.begin(), kept.end(), '*'), kept.end());
+        EXPECT_EQ(kept, typed);
         EXPECT_EQ(Entries(route.entries), c.entries);
         EXPECT_EQ(Idents(route.allLegs), c.allLegs);
         EXPECT_EQ(Idents(route.legs), c.legs);
@@ -230,7 +238,7 @@ TEST(RouteRebuild, StartFixesFollowTheEntriesTheyComeFrom) {
     EXPECT_EQ(Idents(route.legs), "04L DPK MERIT HFD");
     route.SetDepartureProcedures(runway, nullptr, nullptr);
     route.Rebuild(&world.db);
-    EXPECT_EQ(Entries(route.entries), "| J1>HFD*");
+    EXPECT_EQ(Entries(route.entries), "J1>HFD*");
     EXPECT_EQ(Idents(route.legs), "04L");
 
     Route direct;
@@ -278,7 +286,7 @@ TEST(RouteRebuild, WithoutDatabaseAirwaysBreakTheRoute) {
     Route route;
     world.Build(&route, "KJFK DCT DPK J1 HFD");
     route.Rebuild(nullptr);
-    EXPECT_EQ(Entries(route.entries), "DCT>DPK | J1>HFD*");
+    EXPECT_EQ(Entries(route.entries), "DCT>DPK J1>HFD*");
 }
 
 TEST(RouteRebuild, FlattenDropsRepeatsByObjectOrIdent) {

@@ -79,20 +79,53 @@ TEST_F(Scenario, ViaThenToOnOneLineGivesTheAirwayItsExit) {
     EXPECT_EQ(Describe(CopyRoutes().modified), "KJFK/- KJFK   0: KJFK RBV LAURN JFK LGA STW HARTY STW LGA JFK");
 }
 
-// The first entry starts at the runway: a DIRECT alone is flown from it, an airway that does not
-// pass it asks for its start with a box above it, and the box takes a fix like any line.
+// J222 typed on the first line of a route from runway 31L, which J222 does not pass: while it
+// waits for its exit its own box shows the break; once it has its exit it keeps its row, the
+// break shown above it, and no generated box comes in front of it.
+const Lines kFirstAirwayWaiting = {
+    "          RTE",
+    " VIA",
+    "J222               @@@@@",
+    "THEN",
+    "-----              -----",
+    "", "", "", "",
+    "", "",
+    "------------------------",
+    "               ACTIVATE>",
+    "",
+};
+
+const Lines kFirstAirwayStartsNowhere = {
+    "          RTE",
+    "-- ROUTE DISCONTINUITY -",
+    "J222               LAURN",
+    "",
+    "-----              -----",
+    "", "", "", "",
+    "", "",
+    "------------------------",
+    "               ACTIVATE>",
+    "",
+};
+
+// The first entry starts at the runway: a DIRECT alone is flown from it, and an airway that does
+// not pass it starts nowhere until the pilot gives it a start.
 TEST_F(Scenario, FirstEntryStartsAtTheRunway) {
     Keys({"RTE", "KJFK", "1L", "KJFK", "1R", "31L", "3L", "NEXT PAGE", "CMK", "1R"});
     EXPECT_EQ(Describe(CopyRoutes().modified), "KJFK/31L KJFK   0: 31L CMK");
-    Keys({"DEL", "1R", "J222", "1L", "LAURN", "1R"});
-    Lines screen = ScreenText();
-    EXPECT_EQ(screen[2], "-----              @@@@@");
-    EXPECT_EQ(screen[3], "THEN");
-    EXPECT_EQ(screen[4], "J222               LAURN");
+    Keys({"DEL", "1R", "J222", "1L"});
+    EXPECT_EQ(ScreenText(), kFirstAirwayWaiting);
+    Keys({"LAURN", "1R"});
+    EXPECT_EQ(ScreenText(), kFirstAirwayStartsNowhere);
     EXPECT_EQ(Describe(CopyRoutes().modified), "KJFK/31L KJFK   0: 31L");
-    Keys({"RBV", "1R"});
-    screen = ScreenText();
+    // Its exit is still its own: a new one on the same row changes the airway.
+    Keys({"JFK", "1R"});
+    EXPECT_EQ(ScreenText()[2], "J222                 JFK");
+    Keys({"DEL", "1L", "RBV", "1R", "J222", "2L", "LAURN", "2R"});
+    Lines screen = ScreenText();
+    EXPECT_EQ(screen[1], " VIA");
     EXPECT_EQ(screen[2], "DIRECT               RBV");
+    EXPECT_EQ(screen[3], "");
     EXPECT_EQ(screen[4], "J222               LAURN");
     EXPECT_EQ(Describe(CopyRoutes().modified), "KJFK/31L KJFK   0: 31L RBV LAURN");
 
@@ -105,6 +138,57 @@ TEST_F(Scenario, FirstEntryStartsAtTheRunway) {
     ASSERT_GT(routes.modified.legs.size(), 3u);
     EXPECT_EQ(routes.modified.legs[1].fix->ident, "RBV");
     EXPECT_EQ(routes.modified.legs[2].fix->ident, "LAURN");
+}
+
+// DIRECT RBV, then J70 to HARTY, which does not pass RBV: the airway stays on the row it was
+// typed on with the break above it, and the next TO typed on that row is still its exit.
+const Lines kAirwayWaitingAfterDirect = {
+    "          RTE",
+    " VIA",
+    "DIRECT               RBV",
+    "-- ROUTE DISCONTINUITY -",
+    "J70                @@@@@",
+    "THEN",
+    "-----              -----",
+    "", "",
+    "", "",
+    "------------------------",
+    "               ACTIVATE>",
+    "",
+};
+
+const Lines kAirwayStartsNowhereAfterDirect = {
+    "          RTE",
+    " VIA",
+    "DIRECT               RBV",
+    "-- ROUTE DISCONTINUITY -",
+    "J70                HARTY",
+    "",
+    "-----              -----",
+    "", "",
+    "", "",
+    "------------------------",
+    "               ACTIVATE>",
+    "",
+};
+
+TEST_F(Scenario, AnAirwayThatDoesNotJoinKeepsItsRow) {
+    Keys({"RTE", "KJFK", "1L", "KJFK", "1R", "NEXT PAGE", "RBV", "1R", "J70", "2L"});
+    EXPECT_EQ(ScreenText(), kAirwayWaitingAfterDirect);
+    Keys({"HARTY", "2R"});
+    EXPECT_EQ(ScreenText(), kAirwayStartsNowhereAfterDirect);
+    EXPECT_EQ(Describe(CopyRoutes().modified), "KJFK/- KJFK   0: KJFK RBV");
+    Keys({"STW", "2R"});
+    Lines screen = ScreenText();
+    EXPECT_EQ(screen[4], "J70                  STW");
+    EXPECT_EQ(screen[6], "-----              -----");
+    // Typed again after a DIRECT to JFK, which it passes, it joins the route.
+    Keys({"DEL", "2L", "JFK", "2R", "J70", "3L", "HARTY", "3R"});
+    screen = ScreenText();
+    EXPECT_EQ(screen[4], "DIRECT               JFK");
+    EXPECT_EQ(screen[5], "");
+    EXPECT_EQ(screen[6], "J70                HARTY");
+    EXPECT_EQ(Describe(CopyRoutes().modified), "KJFK/- KJFK   0: KJFK RBV JFK LGA STW HARTY");
 }
 
 struct Change {
@@ -181,8 +265,9 @@ TEST_F(Scenario, DeleteRemovesWhatTheLineHolds) {
         {"RTE", "2R", "", "KJFK/31L KJFK   0: 31L CMK RYMES JOHNE DPK"},
         {"RTE", "2R", "INVALID ENTRY", "KJFK/31L KJFK   0: 31L CMK RYMES JOHNE DPK"},  // already gone
         {"RTE NEXT PAGE", "1R", "", "KJFK/31L KJFK   0: 31L"},  // the DIRECT line
-        {"RTE NEXT PAGE", "1L", "INVALID ENTRY", "KJFK/31L KJFK   0: 31L"},  // a generated break
-        {"RTE NEXT PAGE", "2L", "", "KJFK/31L KJFK   0: 31L"},  // the airway line, by its VIA
+        // The airway moves up to the first line, which it starts nowhere, with no break line
+        // put in front of it; it goes by its VIA.
+        {"RTE NEXT PAGE", "1L", "", "KJFK/31L KJFK   0: 31L"},
         {"RTE NEXT PAGE", "1L", "INVALID ENTRY", "KJFK/31L KJFK   0: 31L"},  // the free line
         {"RTE", "3L", "", "KJFK/- KJFK   0: KJFK"},
         {"RTE", "1R", "", "KJFK/- -   0: KJFK"},

@@ -190,12 +190,12 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
     marked.reserve(built.size() * 2);
     for (size_t i = 0; i < built.size(); ++i) {
         RouteEntry& entry = built[i];
-        // An entry still waiting for its fix shows the break with its own box, and so does the
-        // line before an entry that starts nowhere: one missing fix, one box, and no generated
-        // line ever moves the pilot's line while it is being filled in.
-        const bool ownBox = !entry.isProcedure && !entry.to;
+        // A pilot's line shows its own break: its box while it waits for its fix, the break
+        // above it when it starts nowhere. A generated line in front of it would move it down a
+        // row and take the next key typed on the row where it was. Only the generated arrival
+        // lines get markers, and none when the line before already shows a box for the gap.
         const bool previousBox = i > 0 && !built[i - 1].to;
-        if (entry.discontinuityBefore && !ownBox && !previousBox) {
+        if (entry.discontinuityBefore && entry.isProcedure && !previousBox) {
             marked.push_back(Marker(nullptr));
             if (!entry.entryLegs.empty()) marked.push_back(Marker(entry.entryLegs.front().fix));
         }

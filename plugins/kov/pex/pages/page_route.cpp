@@ -127,6 +127,15 @@ void PageRoute::RenderEntries(const Route& route, int32_t page) {
         }
         if (entry.to) {
             Append(RightRecord(row), entry.to->ident);
+            // A line that starts nowhere keeps its row and shows the break above itself; a box
+            // on the line before already stands for that gap. On the first row the break takes
+            // the place of the column heading.
+            const bool startsNowhere = entry.discontinuityBefore && !entry.isProcedure && !entry.isDiscontinuity &&
+                                       (index == 0 || route.entries[index - 1].to);
+            if (startsNowhere && (row == 0 || lines[LeftRecord(row)].label.empty())) {
+                if (row == 0) SetLabel(LeftRecord(0), "");
+                SetLabel(CentreRecord(row), kDiscontinuity);
+            }
         } else {
             Append(RightRecord(row), kBoxes);
             // The break is announced above the box unless that line already has a label (VIA,

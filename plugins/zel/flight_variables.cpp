@@ -211,6 +211,7 @@ const FlightVariableRow kFlightVariables[kFlightVariableCount] = {
     {"ATC ID", "Degrees", true},
     {"ATC FLIGHT NUMBER", "Degrees", true},
     {"ATC AIRLINE", "Degrees", true},
+    {"AUTOPILOT FLIGHT LEVEL CHANGE", "Bool", false},
 };
 
 }  // namespace Zel

@@ -214,9 +214,10 @@ enum FlightVariable : int {
     kAtcId = 204,
     kAtcFlightNumber = 205,
     kAtcAirline = 206,
+    kAutopilotFlightLevelChange = 207,
 };
 
-constexpr int kFlightVariableCount = 207;
+constexpr int kFlightVariableCount = 208;
 
 struct FlightVariableRow {
     const char* name;

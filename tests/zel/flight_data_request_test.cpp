@@ -77,7 +77,7 @@ TEST_F(Store, TextsAreCutAtTheirFieldEvenWithoutTerminator) {
 }
 
 TEST_F(Store, UnknownIdsAndWrongKindsAreLoggedAndSkipped) {
-    Numbers(Reply().Number(207, 1.0f).Number(kAtcId, 2.0f).Number(kAirspeedTrue, 250.0f), 3);
+    Numbers(Reply().Number(kFlightVariableCount, 1.0f).Number(kAtcId, 2.0f).Number(kAirspeedTrue, 250.0f), 3);
     EXPECT_EQ(record.Get(kAirspeedTrue), 250.0f);
     EXPECT_EQ(record.Get(kAtcId), 0.0f);
     auto messages = log.Messages();

@@ -38,13 +38,14 @@ void Terrain::SetAirports(const std::vector<Airport>& airports) {
 }
 
 double Terrain::ElevationFt(double lat, double lon) const {
-    // General height: the fields' elevations weighted by inverse squared distance.
+    // General height: the fields' elevations weighted by the inverse fourth power of distance, so
+    // the nearest fields decide it.
     double weightSum = 0.0, heightSum = 0.0;
     double cap = 1e9;
     double nearestField = -1.0, nearestWeight = 0.0;
     for (const Field& f : fields) {
         double d = DistanceNm(f.latitudeDeg, f.longitudeDeg, lat, lon);
-        double w = 1.0 / std::max(d * d, 0.01);
+        double w = 1.0 / std::max(d * d * d * d, 1e-4);
         weightSum += w;
         heightSum += w * f.elevationFt;
         cap = std::min(cap, f.elevationFt + kClearFtPerNm * std::max(0.0, d - kFlatRadiusNm));

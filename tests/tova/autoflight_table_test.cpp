@@ -308,12 +308,14 @@ TEST_P(IlsTable, GlideSlopeShownOnlyAtCaptureNeverClimbingAboveAndTouchdownInThe
         900.0);
     const DataPosition& pos = Block<DataPosition>(kDataPosition);
     double touchdownFt = AlongRunwayFt(pos.latitude, pos.longitude);
+    char climb[32] = "never above it";
+    if (maxClimbAboveBeam > -1e8) std::snprintf(climb, sizeof(climb), "%.0f fpm", maxClimbAboveBeam);
     char text[256];
     std::snprintf(text, sizeof(text),
                   "ILS 04L, APP %s the glide slope: VOR/LOC shown %s (HDG SEL dropped %s), G/S first shown at gsi %.2f, "
-                  "max climb above the beam %.0f fpm, touchdown %.0f ft past the threshold at %.0f fpm",
-                  c.name, locShown ? "yes" : "no", headingDroppedAtCapture ? "yes" : "no", gsiAtFirstShown,
-                  maxClimbAboveBeam, touchdownFt, sinkAtTouchdown);
+                  "highest vertical speed above the beam %s, touchdown %.0f ft past the threshold at %.0f fpm",
+                  c.name, locShown ? "yes" : "no", headingDroppedAtCapture ? "yes" : "no", gsiAtFirstShown, climb,
+                  touchdownFt, sinkAtTouchdown);
     Row(text);
     ASSERT_TRUE(landed) << "altitude " << Altitude().altitude;
     EXPECT_TRUE(locShown);

@@ -39,6 +39,7 @@ Simulation::Simulation(const SimulationOptions& opts) : options(opts), traffic(o
         fields.push_back(start);
     }
     terrain.SetAirports(fields);
+    traffic.SetAirports(fields);
     weather.SetTheme("");
     PlaceAtStart();
     startState = aircraft;

@@ -90,6 +90,7 @@ struct AircraftState {
     double flightPathRad = 0.0;
     double magvarDeg = -13.0;          // east positive
     bool onGround = true;
+    bool stalled = false;              // past the stalling angle, until the wing flies again
     double gearHeightFt = 6.0;         // altitude above ground when resting on the wheels
 
     // Motion.

@@ -333,3 +333,161 @@ INSTANTIATE_TEST_SUITE_P(Beam, IlsTable, ::testing::Values(0.0, 1.0, 2.0),
                          });
 
 }  // namespace TovaFlight
+
+namespace TovaFlight {
+
+/// A `make run` flight: from KJFK 04L on TO/GA, a circuit on the autopilot at 3 000 ft, and the
+/// ILS 04L to touchdown, the altimeter left at the start's 1013.25 hPa. One trace line every 10 s.
+class MakeRunFlight : public AutoflightTable {};
+
+TEST_P(MakeRunFlight, TakeOffCircuitAndIlsToTouchdown) {
+    Placement start;
+    start.place = false;
+    start.setAltimeter = false;
+    ASSERT_TRUE(Start(start));
+    Press(kSpeedSet, 160.0f);
+    Press(kAltitudeSet, 3000.0f);
+    Press(kHeadingSet, 44.0f);
+    Press(kCourse1Set, 44.0f);
+    Press(kAutothrottleArm);
+    ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().autothrottleArm != 0; }, 10.0));
+    Transmit("AUTO_THROTTLE_TO_GA", 0);
+
+    enum Phase { kRoll, kRotate, kInitialClimb, kClimb, kOutbound, kTurnDownwind, kDownwind, kBase, kIntercept, kFinal, kLanded };
+    const char* names[] = {"roll", "rotate", "initial climb", "climb", "outbound", "turn", "downwind", "base", "intercept",
+                           "final", "landed"};
+    Phase phase = kRoll;
+    double liftOffSeconds = -1.0, rollFt = 0.0, touchdownFt = 0.0, touchdownFpm = 0.0, approachPitch = 0.0;
+    double startLat = 0.0, startLon = 0.0;
+    double nextTrace = 0.0, landedAt = -1.0;
+    bool flaps15 = false, gearDown = false, flaps30 = false;
+    auto pos = [&]() -> const DataPosition& { return Block<DataPosition>(kDataPosition); };
+    auto heading = [&] { return Heading().headingMagnetic; };
+    auto radio = [&] { return Block<DataRadioAltitude>(kDataRadioAltitude).radioAltitude; };
+    startLat = pos().latitude;
+    startLon = pos().longitude;
+    auto along = [&] { return AlongRunwayFt(pos().latitude, pos().longitude) / 6076.12; };
+    bool done = FlyUntil(
+        [&] {
+            double t = SimSeconds();
+            const DataAttitude& att = Block<DataAttitude>(kDataAttitude);
+            float ias = Airspeed().indicatedAirspeed;
+            if (t >= nextTrace) {
+                nextTrace += 10.0;
+                char line[256];
+                std::snprintf(line, sizeof(line),
+                              "t %4.0f s %-13s IAS %3.0f kt  ALT %5.0f ft  V/S %+5.0f fpm  HDG %03.0f  pitch %+5.1f  "
+                              "FMA %s | %s | %s  %s",
+                              t, names[phase], ias, Altitude().indicatedAltitude, VerticalSpeed(), heading(), -att.pitch,
+                              Fma().autothrottleText, Fma().rollText, Fma().pitchText, Fma().statusText);
+                std::printf("TRACE | %s\n", line);
+            }
+            switch (phase) {
+            case kRoll:
+                if (ias >= 145.0f) {
+                    Transmit("AXIS_ELEVATOR_SET", -14000);
+                    phase = kRotate;
+                }
+                break;
+            case kRotate:
+                if (-att.pitch >= 15.0f) Transmit("AXIS_ELEVATOR_SET", 0);  // the block's pitch is nose down
+                if (!pos().onGround && liftOffSeconds < 0.0) {
+                    liftOffSeconds = t;
+                    rollFt = std::hypot((pos().latitude - startLat) * 60.0,
+                                        (pos().longitude - startLon) * 60.0 * std::cos(startLat * kPi / 180.0)) * 6076.12;
+                }
+                if (radio() > 400.0f) {
+                    Transmit("AXIS_ELEVATOR_SET", 0);
+                    Transmit("GEAR_UP", 0);
+                    Press(kCommandA);
+                    phase = kInitialClimb;
+                }
+                break;
+            case kInitialClimb:
+                if (radio() > 1500.0f) {
+                    Press(kSpeedSet, 220.0f);
+                    Press(kLevelChange);
+                    Transmit("FLAPS_UP", 0);
+                    phase = kClimb;
+                }
+                break;
+            case kClimb:
+                if (Mcp().altitudeHold) phase = kOutbound;
+                break;
+            case kOutbound:
+                if (along() > 12.0) {
+                    Press(kHeadingSet, 314.0f);
+                    phase = kTurnDownwind;
+                }
+                break;
+            case kTurnDownwind:
+                if (HeadingDifference(heading(), 314.0) < 5.0) {
+                    Press(kHeadingSet, 224.0f);
+                    phase = kDownwind;
+                }
+                break;
+            case kDownwind:
+                if (along() < -10.0) {
+                    Press(kSpeedSet, 180.0f);
+                    Transmit("FLAPS_SET", static_cast<int32_t>(std::lround(3 / 8.0 * 16383.0)));
+                    Press(kHeadingSet, 134.0f);
+                    phase = kBase;
+                }
+                break;
+            case kBase:
+                if (HeadingDifference(heading(), 134.0) < 5.0) {
+                    Press(kHeadingSet, 74.0f);
+                    Press(kApproach);
+                    phase = kIntercept;
+                }
+                break;
+            case kIntercept:
+                if (!flaps15 && std::string(Fma().rollText) == "VOR/LOC") {
+                    flaps15 = true;
+                    Transmit("FLAPS_SET", static_cast<int32_t>(std::lround(5 / 8.0 * 16383.0)));
+                    Press(kSpeedSet, 160.0f);
+                }
+                if (!gearDown && flaps15 && std::string(Fma().pitchText) == "G/S") {
+                    gearDown = true;
+                    Transmit("GEAR_DOWN", 0);
+                    Transmit("FLAPS_SET", static_cast<int32_t>(std::lround(7 / 8.0 * 16383.0)));
+                    Press(kSpeedSet, 145.0f);
+                    phase = kFinal;
+                }
+                break;
+            case kFinal:
+                if (!flaps30 && radio() < 1000.0f) {
+                    flaps30 = true;
+                    approachPitch = -att.pitch;
+                }
+                if (!pos().onGround) touchdownFpm = VerticalSpeed();
+                if (pos().onGround) {
+                    touchdownFt = AlongRunwayFt(pos().latitude, pos().longitude);
+                    Press(kCommandA);
+                    Transmit("BRAKES", 0);
+                    landedAt = t;
+                    phase = kLanded;
+                }
+                break;
+            case kLanded:
+                return ias < 30.0f || t - landedAt > 60.0;
+            }
+            return false;
+        },
+        3600.0);
+    char summary[256];
+    std::snprintf(summary, sizeof(summary),
+                  "make run flight: lift-off after %.0f s and %.0f ft, approach pitch %.1f deg at 1000 ft, touchdown %.0f ft "
+                  "past the threshold at %.0f fpm",
+                  liftOffSeconds, rollFt, approachPitch, touchdownFt, touchdownFpm);
+    Row(summary);
+    ASSERT_TRUE(done) << "stopped in phase " << names[phase];
+    EXPECT_GT(touchdownFt, 500.0);
+    EXPECT_LT(touchdownFt, 3000.0);
+    EXPECT_GT(touchdownFpm, -450.0);
+    EXPECT_NEAR(approachPitch, 2.5, 1.5) << "nose up on the glide slope at flaps 30";
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, MakeRunFlight, ::testing::Values(0.0));
+
+}  // namespace TovaFlight

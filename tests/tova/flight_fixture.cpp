@@ -87,6 +87,10 @@ bool Flight::Start(const Placement& p) {
         return Altitude().valid && sim.valid && sim.autothrottleArm && sim.course1 == 0.0f;
     };
     if (!FlyUntil(synchronised, 1e9)) return false;
+    if (!p.place) {
+        startSeconds = simSeconds;
+        return true;
+    }
     return Place(p);
 }
 

@@ -40,6 +40,8 @@ struct Placement {
     double altimeterOffsetHpa = 0.0;
     /// False: leave the simulator's altimeter as it is.
     bool setAltimeter = true;
+    /// False: leave the aircraft where simhost starts it (lined up on KJFK 04L).
+    bool place = true;
 };
 
 class Flight : public ::testing::Test {

@@ -18,11 +18,12 @@ using SimProtocol::Writer;
 namespace {
 
 constexpr uint32_t kUserObjectId = 1;
-// A real client (the cockpit's link) registers a few hundred variables in a dozen definitions;
-// these bounds leave it ample room and keep a client's tables under a megabyte.
+// A real client (the cockpit's link) registers a few hundred variables in one definition and
+// many small write definitions; these bounds leave it ample room and keep a client's tables
+// near a megabyte.
 constexpr size_t kMaxDefinitionEntries = 512;
-constexpr size_t kMaxDefinitions = 256;
-constexpr size_t kMaxTotalEntries = 4096;
+constexpr size_t kMaxDefinitions = 4096;
+constexpr size_t kMaxTotalEntries = 16384;
 constexpr size_t kMaxRequests = 4096;
 constexpr size_t kMaxEvents = 4096;
 

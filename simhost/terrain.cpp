@@ -16,7 +16,9 @@ constexpr double kFlatRadiusNm = 1.8;       // fully level around a field
 constexpr double kBlendRadiusNm = 4.8;      // blended back to the land by here
 constexpr double kSeaBelowFt = 30.0;        // general height this low is water
 constexpr double kClearFtPerNm = 150.0;     // a 3-degree path climbs 318 ft per NM
-constexpr double kDefaultLandFt = 600.0;    // with no airports at all: rolling land
+constexpr double kDefaultLandFt = 600.0;    // far from any airport: rolling land
+constexpr double kDefaultLandRangeNm = 60.0;
+constexpr double kFieldInfluenceNm = 200.0;
 
 double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
     double dLat = (lat2 - lat1) * 60.0;
@@ -40,11 +42,13 @@ void Terrain::SetAirports(const std::vector<Airport>& airports) {
 double Terrain::ElevationFt(double lat, double lon) const {
     // General height: the fields' elevations weighted by the inverse fourth power of distance, so
     // the nearest fields decide it.
-    double weightSum = 0.0, heightSum = 0.0;
     double cap = 1e9;
     double nearestField = -1.0, nearestWeight = 0.0;
+    // Far from every field the land keeps a default height.
+    double weightSum = 1.0 / std::pow(kDefaultLandRangeNm, 4.0), heightSum = weightSum * kDefaultLandFt;
     for (const Field& f : fields) {
         double d = DistanceNm(f.latitudeDeg, f.longitudeDeg, lat, lon);
+        if (d > kFieldInfluenceNm) continue;
         double w = 1.0 / std::max(d * d * d * d, 1e-4);
         weightSum += w;
         heightSum += w * f.elevationFt;
@@ -57,7 +61,7 @@ double Terrain::ElevationFt(double lat, double lon) const {
             }
         }
     }
-    double general = weightSum > 0.0 ? heightSum / weightSum : kDefaultLandFt;
+    double general = heightSum / weightSum;
     double land = general < kSeaBelowFt ? 0.0 : general * (1.0 + 0.6 * Hills(lat, lon));
     land = std::clamp(land, 0.0, cap);
     if (nearestField < 0.0) return land;

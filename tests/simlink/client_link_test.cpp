@@ -201,16 +201,16 @@ TEST_F(SimLinkClient, DefinitionsAreBoundedPerDefinitionAndPerClient) {
     for (int i = 0; i < 512; ++i) ASSERT_EQ(add(1), S_OK);
     ASSERT_EQ(add(1), S_OK);
     EXPECT_TRUE(refused()) << "entry 513";
-    // 4096 entries over all of a client's definitions.
-    for (DWORD d = 2; d <= 8; ++d) {
+    // 16384 entries over all of a client's definitions.
+    for (DWORD d = 2; d <= 32; ++d) {
         for (int i = 0; i < 512; ++i) ASSERT_EQ(add(d), S_OK);
     }
-    ASSERT_EQ(add(9), S_OK);
-    EXPECT_TRUE(refused()) << "entry 4097";
+    ASSERT_EQ(add(33), S_OK);
+    EXPECT_TRUE(refused()) << "entry 16385";
     // Clearing a definition frees its entries.
     ASSERT_EQ(SimConnect_ClearDataDefinition(h, 1), S_OK);
-    ASSERT_EQ(add(9), S_OK);
-    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 3, 9, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_ONCE), S_OK);
+    ASSERT_EQ(add(33), S_OK);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 3, 33, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_ONCE), S_OK);
     EXPECT_NE(client.WaitFor([](const Message& m) { return m.Id() == SIMCONNECT_RECV_ID_SIMOBJECT_DATA; }), nullptr);
 }
 

@@ -189,7 +189,7 @@ void Autoflight::ApproachSwitch(const AircraftInputs& in) {
     }
 }
 
-void Autoflight::LevelChangeRule(const AircraftInputs& in) {
+void Autoflight::LevelChangeRule(const AircraftInputs&) {
     if (!mcp.levelChange) return;
     mcp.altitudeHold = 0;
     mcp.verticalSpeedMode = 0;

@@ -35,9 +35,12 @@ struct AutopilotState {
     double altitudeTargetFt = 10000.0;
     bool verticalHold = false;
     double verticalSpeedFpm = 0.0;
-    bool approachHold = false;
+    bool approachHold = false;     // armed or flying the approach: localiser and glide slope
     bool glideslopeHold = false;   // captured on the approach
     bool nav1Lock = false;
+    bool navCaptured = false;      // NAV1 or the approach's localiser captured: heading hold dropped
+    bool levelChange = false;      // pitch for the speed target toward the altitude target
+    bool levelChangeAcquiring = false;  // near the target: pitch for the altitude, thrust for the speed
     bool attitudeHold = false;
     bool flightDirector = false;
     double fdPitchRad = 0.0;
@@ -87,6 +90,7 @@ struct AircraftState {
     double flightPathRad = 0.0;
     double magvarDeg = -13.0;          // east positive
     bool onGround = true;
+    bool stalled = false;              // past the stalling angle, until the wing flies again
     double gearHeightFt = 6.0;         // altitude above ground when resting on the wheels
 
     // Motion.

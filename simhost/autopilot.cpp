@@ -15,6 +15,10 @@ constexpr double kDeg = kPi / 180.0;
 constexpr double kKtToFps = 1.687809857;
 constexpr double kMaxPitchRate = 3.0 * kDeg;
 constexpr double kMaxRollRate = 6.0 * kDeg;
+constexpr double kClimbThrottle = 0.92;
+constexpr double kFlareHeightFt = 60.0;
+constexpr double kTouchdownSinkFpm = 120.0;
+constexpr double kRetardHeightFt = 30.0;
 
 double Wrap(double rad) {
     return std::remainder(rad, 2 * kPi);
@@ -24,12 +28,33 @@ double BankFor(double headingErrorRad, double maxBank) {
     return std::clamp(headingErrorRad * 2.5, -maxBank, maxBank);
 }
 
+/// Arms and captures NAV1 or the approach's localiser: until the needle comes in, the heading
+/// hold (if on) is flown; at capture the heading hold drops, as the real simulators report it.
+void NavigationCapture(AircraftState& a) {
+    AutopilotState& ap = a.ap;
+    const NavReceiver& nav = a.nav[0];
+    bool armed = (ap.nav1Lock || ap.approachHold) && nav.hasNav;
+    if (!armed) {
+        ap.navCaptured = false;
+        return;
+    }
+    if (ap.navCaptured) return;
+    // Inside about two thirds of full scale and heading within 100 degrees of the course.
+    double courseMag = nav.hasLocalizer ? nav.localizerDeg : nav.obsDeg;
+    double headingMag = a.headingTrueRad / kDeg - a.magvarDeg;
+    double off = std::fabs(std::remainder(headingMag - courseMag, 360.0));
+    if (std::fabs(nav.cdi) < 85.0 && off < 100.0) {
+        ap.navCaptured = true;
+        ap.headingLock = false;
+    }
+}
+
 double LateralBankTarget(AircraftState& a) {
     AutopilotState& ap = a.ap;
     double maxBank = ap.maxBankRad;
     const NavReceiver& nav = a.nav[0];
-    bool trackNav = (ap.nav1Lock || ap.approachHold) && nav.hasNav;
-    if (trackNav) {
+    NavigationCapture(a);
+    if (ap.navCaptured) {
         double courseMag = nav.hasLocalizer ? nav.localizerDeg : nav.obsDeg;
         double courseTrue = (courseMag + a.magvarDeg) * kDeg;
         // cdi > 0: the course lies to the right; intercept at up to 30 degrees.
@@ -46,32 +71,69 @@ double LateralBankTarget(AircraftState& a) {
     return 0.0;
 }
 
-/// Vertical speed wanted, feet per minute; NaN means hold the pitch attitude.
-double VerticalSpeedTarget(AircraftState& a) {
+/// Arms and captures the glide slope of an approach whose localiser is captured: until the
+/// needle centres the vertical mode flown stays; at capture altitude hold, vertical speed and
+/// level change drop.
+void GlideSlopeCapture(AircraftState& a) {
     AutopilotState& ap = a.ap;
     const NavReceiver& nav = a.nav[0];
-    if (ap.approachHold && nav.hasGlideSlope && nav.hasLocalizer) {
-        if (!ap.glideslopeHold && std::fabs(nav.gsi) < 60.0) ap.glideslopeHold = true;
-    } else {
+    if (!ap.approachHold || !nav.hasGlideSlope || !nav.hasLocalizer || !ap.navCaptured) {
         ap.glideslopeHold = false;
+        return;
     }
+    if (ap.glideslopeHold || std::fabs(nav.gsi) > 25.0) return;
+    ap.glideslopeHold = true;
+    ap.altitudeLock = false;
+    ap.verticalHold = false;
+    ap.levelChange = false;
+}
+
+/// Pitch for speed: the vertical speed that brings the indicated airspeed to the target.
+double SpeedOnPitch(const AircraftState& a, double targetKt) {
+    double accelKtS = a.accelerationFps2 / kKtToFps;
+    double vsNow = a.verticalSpeedFps * 60.0;
+    return vsNow + 60.0 * (a.indicatedAirspeedKt - targetKt) + 300.0 * accelKtS;
+}
+
+/// Vertical speed wanted, feet per minute; NaN means hold the pitch attitude. Altitudes are
+/// indicated: the autopilot flies what the altimeter shows.
+double VerticalSpeedTarget(AircraftState& a, const AirData& air) {
+    AutopilotState& ap = a.ap;
+    const NavReceiver& nav = a.nav[0];
+    GlideSlopeCapture(a);
     double groundSpeedFpm = a.groundSpeedKt * kKtToFps * 60.0;
+    double error = ap.altitudeTargetFt - (a.altitudeFt + air.altimeterOffsetFt);
     if (ap.glideslopeHold) {
-        // Three degrees down the beam, corrected by the needle (gsi > 0: fly up).
-        return -groundSpeedFpm * std::tan(3.0 * kDeg) + nav.gsi * 4.0;
+        // Three degrees down the beam, corrected by the needle (gsi > 0: fly up), never a climb;
+        // from 50 ft the flare eases the sink to about 200 fpm at the wheels.
+        double beam = std::min(-groundSpeedFpm * std::tan(3.0 * kDeg) + nav.gsi * 6.0, 0.0);
+        double height = a.altitudeFt - a.groundAltitudeFt - a.gearHeightFt;
+        if (height < kFlareHeightFt) return std::max(beam, -(kTouchdownSinkFpm + 7.0 * std::max(height, 0.0)));
+        return beam;
     }
     if (ap.takeoffPower && !a.onGround) {
         // Take-off and go-around: pitch for speed (V2 + 20 up to 250 kt), climbing, never diving.
         double target = std::clamp(ap.airspeedTargetKt, 160.0, 250.0);
-        double accelKtS = a.accelerationFps2 / kKtToFps;
-        double vsNow = a.verticalSpeedFps * 60.0;
-        double speedVs = std::clamp(vsNow + 60.0 * (a.indicatedAirspeedKt - target) + 300.0 * accelKtS, 500.0, 5000.0);
+        double speedVs = std::clamp(SpeedOnPitch(a, target), 500.0, 5000.0);
         if (!ap.altitudeLock) return speedVs;
-        double error = ap.altitudeTargetFt - a.altitudeFt;
         return std::min(speedVs, std::max(error * 4.0, -1800.0));
     }
+    if (ap.levelChange) {
+        // Toward the altitude target only, at the rate the speed allows, easing in near it.
+        bool climbing = error > 0.0;
+        double speedVs = SpeedOnPitch(a, ap.airspeedTargetKt);
+        double vs = climbing ? std::clamp(speedVs, 200.0, 6000.0) : std::clamp(speedVs, -6000.0, -200.0);
+        double capture = error * 4.0;
+        // Acquiring: the altitude has the pitch and the autothrottle goes back to the speed.
+        ap.levelChangeAcquiring = std::fabs(capture) < std::fabs(vs);
+        if (ap.levelChangeAcquiring) vs = capture;
+        if (std::fabs(error) < 20.0) {
+            ap.levelChange = false;
+            ap.altitudeLock = true;
+        }
+        return vs;
+    }
     if (ap.altitudeLock) {
-        double error = ap.altitudeTargetFt - a.altitudeFt;
         double rate = std::fabs(ap.verticalSpeedFpm) > 50.0 ? std::fabs(ap.verticalSpeedFpm) : 1800.0;
         double capture = error * 4.0;  // 4 fpm per foot: a 250 ft capture at 1000 fpm
         return std::clamp(capture, -rate, rate);
@@ -82,14 +144,25 @@ double VerticalSpeedTarget(AircraftState& a) {
 
 void Autothrottle(AircraftState& a, const AirData& air, double dt) {
     AutopilotState& ap = a.ap;
-    bool active = ap.throttleArm && (ap.airspeedHold || ap.machHold || ap.takeoffPower || ap.n1Hold);
+    bool levelChange = ap.levelChange && !ap.levelChangeAcquiring && ap.master && !a.onGround;
+    bool active = ap.throttleArm && (ap.airspeedHold || ap.machHold || ap.takeoffPower || ap.n1Hold || levelChange);
     if (!active) return;
     double throttle = a.engines[0].throttle;
-    if (ap.takeoffPower) {
+    double height = a.altitudeFt - a.groundAltitudeFt - a.gearHeightFt;
+    bool landing = !ap.takeoffPower && (ap.glideslopeHold ? height < kRetardHeightFt : a.onGround && ap.airspeedHold);
+    if (landing) {
+        // Retard in the flare and stay at idle on the runway.
+        throttle = std::max(0.0, throttle - 0.5 * dt);
+    } else if (levelChange) {
+        // Climb thrust toward a higher target, idle toward a lower one; pitch keeps the speed.
+        double indicated = a.altitudeFt + air.altimeterOffsetFt;
+        double wanted = ap.altitudeTargetFt > indicated ? kClimbThrottle : 0.0;
+        throttle += std::clamp(wanted - throttle, -0.2 * dt, 0.2 * dt);
+    } else if (ap.takeoffPower) {
         throttle = std::min(1.0, throttle + 0.3 * dt);
         throttle = std::min(throttle, 0.98);
     } else if (ap.n1Hold) {
-        throttle += std::clamp(0.92 - throttle, -0.2 * dt, 0.2 * dt);
+        throttle += std::clamp(kClimbThrottle - throttle, -0.2 * dt, 0.2 * dt);
     } else {
         double target = ap.machHold ? ap.machTarget * air.speedOfSoundKt * std::sqrt(air.densityRatio) : ap.airspeedTargetKt;
         double error = target - a.indicatedAirspeedKt;
@@ -117,7 +190,7 @@ ControlCommand RunAutopilot(AircraftState& a, const AirData& air, double dt) {
     double bankTarget = LateralBankTarget(a);
     double bankRate = std::clamp((bankTarget - a.bankRad) * 1.5, -kMaxRollRate, kMaxRollRate);
 
-    double vsFpm = VerticalSpeedTarget(a);
+    double vsFpm = VerticalSpeedTarget(a, air);
     double pitchTarget = a.pitchRad;
     if (!std::isnan(vsFpm)) {
         double v = std::max(a.trueAirspeedKt * kKtToFps, 100.0);

@@ -18,8 +18,12 @@ using SimProtocol::Writer;
 namespace {
 
 constexpr uint32_t kUserObjectId = 1;
-constexpr size_t kMaxDefinitionEntries = 1024;
+// A real client (the cockpit's link) registers a few hundred variables in one definition and
+// many small write definitions; these bounds leave it ample room and keep a client's tables
+// near a megabyte.
+constexpr size_t kMaxDefinitionEntries = 512;
 constexpr size_t kMaxDefinitions = 4096;
+constexpr size_t kMaxTotalEntries = 16384;
 constexpr size_t kMaxRequests = 4096;
 constexpr size_t kMaxEvents = 4096;
 
@@ -101,7 +105,13 @@ bool ClientSession::Handle(const SimProtocol::Frame& frame, std::string& error) 
     case SimProtocol::kAddToDataDefinition: ok = AddToDefinition(in, sendId); break;
     case SimProtocol::kClearDataDefinition: {
         uint32_t def = in.U32();
-        if (definitions.erase(def) == 0 && !in.Failed()) Exception(SIMCONNECT_EXCEPTION_UNRECOGNIZED_ID, sendId, 1);
+        auto cleared = definitions.find(def);
+        if (cleared != definitions.end()) {
+            totalEntries -= cleared->second.size();
+            definitions.erase(cleared);
+        } else if (!in.Failed()) {
+            Exception(SIMCONNECT_EXCEPTION_UNRECOGNIZED_ID, sendId, 1);
+        }
         break;
     }
     case SimProtocol::kRequestDataOnSimObject: ok = RequestData(in, sendId); break;
@@ -231,7 +241,8 @@ bool ClientSession::AddToDefinition(Reader& in, uint32_t sendId) {
         Exception(SIMCONNECT_EXCEPTION_INVALID_DATA_TYPE, sendId, 4);
         return true;
     }
-    if ((it == definitions.end() && definitions.size() >= kMaxDefinitions) || index >= kMaxDefinitionEntries) {
+    if ((it == definitions.end() && definitions.size() >= kMaxDefinitions) || index >= kMaxDefinitionEntries ||
+        totalEntries >= kMaxTotalEntries) {
         Exception(SIMCONNECT_EXCEPTION_TOO_MANY_REQUESTS, sendId, 1);
         return true;
     }
@@ -248,6 +259,7 @@ bool ClientSession::AddToDefinition(Reader& in, uint32_t sendId) {
             e.datumName.c_str(), e.variable->unit.c_str());
     }
     definitions[def].push_back(e);
+    ++totalEntries;
     if (verbose) Log(kLogInfo, "simhost", "Client %u definition %u += %s", id, def, e.datumName.c_str());
     return true;
 }

@@ -88,6 +88,7 @@ private:
     std::string name;
     std::vector<uint8_t> outbox;
     std::map<uint32_t, std::vector<Entry>> definitions;
+    size_t totalEntries = 0;  // over every definition, bounded
     std::map<uint32_t, Request> requests;
     std::map<uint32_t, std::string> eventNames;       // client event id -> simulator event name
     std::map<uint32_t, uint32_t> eventGroups;          // client event id -> notification group

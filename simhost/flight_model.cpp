@@ -12,9 +12,50 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kKtToFps = 1.687809857;
 constexpr double kEarthRadiusFt = 20925646.0;
 constexpr double kSeaLevelDensity = 0.0023769;   // slug per cubic foot
-constexpr double kMaxThrustLbf = 27300.0;        // per engine, sea level static
+// The model is a 737-800 class twin, kept to a few tables (figures rounded from public sources:
+// the CFM56-7B26 take-off rating for thrust; the 737-800's wing area, weights and flap detents
+// from the manufacturer's airport planning document; lift and drag per flap detent fitted to the
+// published reference speeds (Vref 30 about 141 kt at 136 000 lb, clean minimum manoeuvring
+// speed about 210 kt) and to the attitudes and climb rates pilots quote: +2.5 degrees on a
+// 3-degree approach at flaps 30, a take-off roll of about 5 000 ft at 136 000 lb flaps 5, an
+// initial climb near 3 000 fpm).
+constexpr double kMaxThrustLbf = 26300.0;        // per engine, sea level static, take-off rating
+// Thrust lapse with speed: T / T0 = sigma^0.75 * (1 - a M + b M^2), a common fit for high-bypass
+// turbofans, giving about 75 % at rotation and 60 % at 250 kt low down.
+constexpr double kLapseMach = 1.5;
+constexpr double kLapseMach2 = 1.1;
+// Lift and drag per flap detent: CL at zero angle of attack (fuselage datum), maximum CL, and the
+// zero-lift drag coefficient with the slats as that detent sets them.
+struct FlapRow {
+    double degrees, cl0, clMax, cd0;
+};
+constexpr FlapRow kFlapTable[] = {
+    {0, 0.20, 1.45, 0.0200},  {1, 0.32, 1.70, 0.0230},  {2, 0.40, 1.80, 0.0250},
+    {5, 0.55, 1.95, 0.0300},  {10, 0.65, 2.05, 0.0380}, {15, 0.72, 2.15, 0.0450},
+    {25, 0.82, 2.35, 0.0640}, {30, 0.90, 2.45, 0.0780}, {40, 1.00, 2.60, 0.1000},
+};
+constexpr double kInducedDragFactor = 0.045;     // 1 / (pi e A), A 9.45, e 0.75
+constexpr double kGearDrag = 0.018;
+constexpr double kSpoilerDrag = 0.06;
+constexpr double kStallNoseDropRadS = 4.0 * kPi / 180.0;
+constexpr double kStallRecoveryRad = 6.0 * kPi / 180.0;
 constexpr double kIdleN1 = 0.21;
 constexpr double kFlapDetents[9] = {0, 1, 2, 5, 10, 15, 25, 30, 40};
+
+/// The flap table's row at a trailing-edge angle, interpolated between detents.
+FlapRow FlapAt(double flapDeg) {
+    const size_t n = sizeof(kFlapTable) / sizeof(kFlapTable[0]);
+    if (flapDeg <= kFlapTable[0].degrees) return kFlapTable[0];
+    for (size_t i = 1; i < n; ++i) {
+        const FlapRow& lo = kFlapTable[i - 1];
+        const FlapRow& hi = kFlapTable[i];
+        if (flapDeg <= hi.degrees) {
+            double f = (flapDeg - lo.degrees) / (hi.degrees - lo.degrees);
+            return {flapDeg, lo.cl0 + f * (hi.cl0 - lo.cl0), lo.clMax + f * (hi.clMax - lo.clMax), lo.cd0 + f * (hi.cd0 - lo.cd0)};
+        }
+    }
+    return kFlapTable[n - 1];
+}
 
 double Approach(double value, double target, double rate, double dt) {
     double step = rate * dt;
@@ -52,7 +93,7 @@ void StepEngine(EngineState& e, const AirData& air, double airspeedKt, bool hasF
 
 double Thrust(const EngineState& e, const AirData& air, double mach) {
     double power = std::clamp((e.n1 - 0.19) / (1.0 - 0.19), 0.0, 1.0);
-    double lapse = std::pow(air.densityRatio, 0.75) * (1.0 - 0.25 * mach);
+    double lapse = std::pow(air.densityRatio, 0.75) * std::max(0.2, 1.0 - kLapseMach * mach + kLapseMach2 * mach * mach);
     return kMaxThrustLbf * std::pow(power, 1.4) * lapse;
 }
 
@@ -106,7 +147,7 @@ AirData AirAt(double altitudeFt, double surfaceTemperatureC) {
 }
 
 double LiftCoefficientAtZeroAlpha(double flapDeg) {
-    return 0.25 + 0.9 * (1.0 - std::exp(-flapDeg / 12.0));
+    return FlapAt(flapDeg).cl0;
 }
 
 void StepFlight(AircraftState& a, const AirData& air, const ControlCommand& command, double groundFt, double dt) {
@@ -130,17 +171,29 @@ void StepFlight(AircraftState& a, const AirData& air, const ControlCommand& comm
     double flapDeg = (a.flapsLeft + a.flapsRight) * 20.0;
     double spoilers = (a.spoilersLeft + a.spoilersRight) / 2.0;
     double gear = (a.gearCenter + a.gearLeft + a.gearRight) / 3.0;
-    double clMax = 1.45 + 0.9 * flapDeg / 40.0 + 0.2 * (a.slatsLeft + a.slatsRight) / 2.0;
+    FlapRow flaps = FlapAt(flapDeg);
+    double alphaStall = (flaps.clMax - flaps.cl0) / kLiftSlopePerRad;
 
-    a.pitchRateRadS = command.pitchRateRadS;
-    a.pitchRad = std::clamp(a.pitchRad + command.pitchRateRadS * dt, -0.35, 0.45);
+    // Stalled, the nose drops whatever the controls ask until the wing flies again.
+    double pitchRate = command.pitchRateRadS;
+    if (a.stalled) pitchRate = std::min(pitchRate, -kStallNoseDropRadS);
+    a.pitchRateRadS = pitchRate;
+    a.pitchRad = std::clamp(a.pitchRad + pitchRate * dt, -0.35, 0.45);
     if (!a.onGround) a.bankRad = std::clamp(a.bankRad + command.bankRateRadS * dt, -1.05, 1.05);
     else a.bankRad = Approach(a.bankRad, 0.0, 0.2, dt);
 
     double gamma = a.onGround ? 0.0 : a.flightPathRad;
     a.alphaRad = a.pitchRad - gamma;
-    double cl = std::min(LiftCoefficientAtZeroAlpha(flapDeg) + kLiftSlopePerRad * a.alphaRad, clMax) - 0.6 * spoilers;
-    double cd = 0.021 + 0.045 * cl * cl + 0.0011 * flapDeg + 0.018 * gear + 0.06 * spoilers;
+    if (!a.onGround && a.alphaRad > alphaStall) {
+        if (!a.stalled) a.ap.master = false;  // the autopilot lets go
+        a.stalled = true;
+    }
+    if (a.onGround || a.alphaRad < alphaStall - kStallRecoveryRad) a.stalled = false;
+    // Past the stalling angle the lift breaks away.
+    double cl = flaps.cl0 + kLiftSlopePerRad * a.alphaRad;
+    if (a.alphaRad > alphaStall) cl = flaps.clMax - 2.0 * (a.alphaRad - alphaStall);
+    cl -= 0.6 * spoilers;
+    double cd = flaps.cd0 + kInducedDragFactor * cl * cl + kGearDrag * gear + kSpoilerDrag * spoilers;
     if (mach > 0.78) cd += 20.0 * (mach - 0.78) * (mach - 0.78);
     double lift = q * kWingAreaSqFt * cl;
     double drag = q * kWingAreaSqFt * cd;

@@ -13,6 +13,8 @@ struct AirData {
     double speedOfSoundKt = 661.5;
     double windFromDeg = 0.0;
     double windKt = 0.0;
+    /// Indicated minus true altitude, from the altimeter setting and the sea-level pressure.
+    double altimeterOffsetFt = 0.0;
 };
 
 /// Standard atmosphere at an altitude with the surface temperature given (Celsius).

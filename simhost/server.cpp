@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr size_t kBacklogLimit = 4 * 1024 * 1024;
 constexpr double kStallLimitSeconds = 10.0;
+constexpr double kGiveUpBehindSeconds = 5.0;
+constexpr double kMaxFramesAtOnce = 8.0;
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -168,8 +171,8 @@ bool Server::Stalled() const {
     return false;
 }
 
-void Server::StepFrame() {
-    sim.Step(1.0 / options.frameRateHz);
+void Server::StepFrame(double frames) {
+    sim.Step(frames / options.frameRateHz);
     std::vector<SystemNotice> notices = sim.TakeNotices();
     for (auto& c : clients) {
         if (!c->session->Opened()) continue;
@@ -220,14 +223,18 @@ void Server::Turn(int waitMs) {
     }
     now = WallSeconds();
     if (!stalled && (options.timeScale <= 0.0 || now >= nextFrameTime)) {
-        StepFrame();
+        // Frames that came late are made up in the next ones, a few at a time, so a run that
+        // falls behind under load keeps its rate; only a hold-up of seconds is given up.
+        double frames = 1.0;
+        if (options.timeScale > 0.0) {
+            double framePeriod = 1.0 / (options.frameRateHz * options.timeScale);
+            if (now - nextFrameTime > kGiveUpBehindSeconds) nextFrameTime = now;
+            frames = std::min(kMaxFramesAtOnce, 1.0 + std::floor((now - nextFrameTime) / framePeriod));
+            nextFrameTime += frames * framePeriod;
+        }
+        StepFrame(frames);
         for (size_t i = clients.size(); i-- > 0;) {
             if (!WriteTo(*clients[i])) Drop(i, "send failed");
-        }
-        if (options.timeScale > 0.0) {
-            nextFrameTime += 1.0 / (options.frameRateHz * options.timeScale);
-            // After a long hold-up, start afresh rather than rushing to catch up.
-            if (now - nextFrameTime > 0.25) nextFrameTime = now;
         }
     }
 }

@@ -48,7 +48,7 @@ private:
     bool ReadFrom(Client& client);
     bool WriteTo(Client& client);
     void Drop(size_t index, const std::string& reason);
-    void StepFrame();
+    void StepFrame(double frames);
     bool Stalled() const;
 
     ServerOptions options;

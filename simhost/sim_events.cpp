@@ -39,6 +39,36 @@ double AxisFraction(uint32_t data) {
     return std::clamp((Signed(data) + 16383.0) / 32766.0, 0.0, 1.0);
 }
 
+// The vertical modes exclude each other, as in the simulators: engaging one ends the others, and
+// the approach's captured glide slope too. Heading hold ends a captured localiser or radial.
+void AltitudeHold(AutopilotState& ap, bool on) {
+    ap.altitudeLock = on;
+    if (!on) return;
+    ap.levelChange = false;
+    if (ap.glideslopeHold) {
+        // Leaving the glide slope ends the approach.
+        ap.glideslopeHold = false;
+        ap.approachHold = false;
+    }
+}
+
+void LevelChange(AutopilotState& ap, bool on) {
+    ap.levelChange = on;
+    ap.levelChangeAcquiring = false;
+    if (!on) return;
+    ap.altitudeLock = false;
+    ap.verticalHold = false;
+}
+
+void HeadingHold(AutopilotState& ap, bool on) {
+    ap.headingLock = on;
+    if (!on || !ap.navCaptured) return;
+    ap.navCaptured = false;
+    ap.nav1Lock = false;
+    ap.approachHold = false;
+    ap.glideslopeHold = false;
+}
+
 using Action = std::function<void(Simulation&, AircraftState&, AutopilotState&, uint32_t)>;
 
 const std::map<std::string, Action>& Actions() {
@@ -57,14 +87,17 @@ const std::map<std::string, Action>& Actions() {
         {"AP_ATT_HOLD_ON", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.attitudeHold = true; }},
         {"AP_ATT_HOLD_OFF", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.attitudeHold = false; }},
         {"AP_LOC_HOLD", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.nav1Lock = !ap.nav1Lock; }},
+        {"FLIGHT_LEVEL_CHANGE", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { LevelChange(ap, !ap.levelChange); }},
+        {"FLIGHT_LEVEL_CHANGE_ON", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { LevelChange(ap, true); }},
+        {"FLIGHT_LEVEL_CHANGE_OFF", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { LevelChange(ap, false); }},
         {"AP_APR_HOLD", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.approachHold = !ap.approachHold; }},
         {"AP_APR_HOLD_ON", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.approachHold = true; }},
         {"AP_APR_HOLD_OFF", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.approachHold = false; }},
-        {"AP_HDG_HOLD", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.headingLock = !ap.headingLock; }},
-        {"AP_HDG_HOLD_ON", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.headingLock = true; }},
+        {"AP_HDG_HOLD", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { HeadingHold(ap, !ap.headingLock); }},
+        {"AP_HDG_HOLD_ON", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { HeadingHold(ap, true); }},
         {"AP_HDG_HOLD_OFF", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.headingLock = false; }},
-        {"AP_ALT_HOLD", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.altitudeLock = !ap.altitudeLock; }},
-        {"AP_ALT_HOLD_ON", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.altitudeLock = true; }},
+        {"AP_ALT_HOLD", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { AltitudeHold(ap, !ap.altitudeLock); }},
+        {"AP_ALT_HOLD_ON", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { AltitudeHold(ap, true); }},
         {"AP_ALT_HOLD_OFF", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.altitudeLock = false; }},
         {"AP_PANEL_VS_HOLD", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.verticalHold = !ap.verticalHold; }},
         {"AP_VS_HOLD", [](Simulation&, AircraftState&, AutopilotState& ap, uint32_t) { ap.verticalHold = !ap.verticalHold; }},

@@ -265,6 +265,13 @@ void AddAutopilot(Table& t) {
     t.Num("AUTOPILOT NAV1 LOCK", "Bool", AC(a.ap.nav1Lock ? 1.0 : 0.0));
     t.Num("AUTOPILOT ATTITUDE HOLD", "Bool", AC(a.ap.attitudeHold ? 1.0 : 0.0));
     t.Num("AUTOPILOT GLIDESLOPE HOLD", "Bool", AC(a.ap.glideslopeHold ? 1.0 : 0.0));
+    t.Num("AUTOPILOT GLIDESLOPE ACTIVE", "Bool", AC(a.ap.glideslopeHold ? 1.0 : 0.0));
+    t.Num("AUTOPILOT GLIDESLOPE ARM", "Bool", AC(a.ap.approachHold && !a.ap.glideslopeHold ? 1.0 : 0.0));
+    t.Num("AUTOPILOT APPROACH ARM", "Bool", AC(a.ap.approachHold && !a.ap.navCaptured ? 1.0 : 0.0));
+    t.Num("AUTOPILOT APPROACH CAPTURED", "Bool", AC(a.ap.approachHold && a.ap.navCaptured ? 1.0 : 0.0));
+    t.Num("AUTOPILOT NAV1 CAPTURED", "Bool", AC(a.ap.nav1Lock && a.ap.navCaptured ? 1.0 : 0.0));
+    t.Num("AUTOPILOT FLIGHT LEVEL CHANGE", "Bool", AC(a.ap.levelChange ? 1.0 : 0.0),
+          SET(a.ap.levelChange = v != 0; if (a.ap.levelChange) a.ap.altitudeLock = false));
 }
 
 void AddRadios(Table& t) {

@@ -39,6 +39,7 @@ Simulation::Simulation(const SimulationOptions& opts) : options(opts), traffic(o
         fields.push_back(start);
     }
     terrain.SetAirports(fields);
+    traffic.SetAirports(fields);
     weather.SetTheme("");
     PlaceAtStart();
     startState = aircraft;
@@ -163,6 +164,7 @@ void Simulation::Step(double dt) {
         AirData air = AirAt(a.altitudeFt, weather.Current().temperatureC);
         air.windFromDeg = weather.Current().windFromDeg;
         air.windKt = weather.Current().windKt;
+        air.altimeterOffsetFt = (a.kohlsmanHpa - weather.Current().qnhHpa) * 27.3;
         ControlCommand command = RunAutopilot(a, air, h);
         StepFlight(a, air, command, terrain.ElevationFt(latDeg, lonDeg), h);
         if (a.ap.takeoffPower && !a.onGround && a.altitudeFt - a.groundAltitudeFt > 1500.0) a.ap.takeoffPower = false;

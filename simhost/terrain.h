@@ -1,5 +1,6 @@
-// Ground elevation everywhere: a smooth built-in relief, flattened to the field elevation around
-// every known airport so runways are level. Ground requests and the aircraft read the same values.
+// Ground elevation everywhere, shaped from the known airports: sea along a low coast, hills
+// inland, each field level at its elevation and every approach clear. Ground requests and the
+// aircraft read the same values.
 #pragma once
 
 #include <vector>

@@ -12,6 +12,8 @@ namespace {
 constexpr size_t kMaxAirborne = 24;
 constexpr size_t kMaxOnGround = 12;
 constexpr double kRespawnDistanceNm = 60.0;
+constexpr double kGroundAirportRangeNm = 30.0;  // ground traffic on airports this near the user
+constexpr double kTaxiRadiusNm = 0.8;           // how far from its airport's centre it taxis
 constexpr double kPi = 3.14159265358979323846;
 
 double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
@@ -44,10 +46,29 @@ TrafficAircraft Traffic::Spawn(bool onGround, double userLat, double userLon, do
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     TrafficAircraft t;
     t.objectId = nextObjectId++;
-    double range = onGround ? 1.5 + 2.0 * unit(random) : 3.0 + 37.0 * unit(random);
+    double centreLat = userLat, centreLon = userLon;
+    if (onGround) {
+        const Airport* home = nullptr;
+        double nearest = kGroundAirportRangeNm;
+        for (const Airport& a : airports) {
+            double d = DistanceNm(userLat, userLon, a.latitudeDeg, a.longitudeDeg);
+            if (d < nearest) {
+                nearest = d;
+                home = &a;
+            }
+        }
+        if (home != nullptr) {
+            centreLat = home->latitudeDeg;
+            centreLon = home->longitudeDeg;
+            groundFt = home->elevationFt;
+        }
+    }
+    double range = onGround ? kTaxiRadiusNm * unit(random) : 3.0 + 37.0 * unit(random);
     double bearing = 2 * kPi * unit(random);
-    t.latitudeDeg = userLat + range / 60.0 * std::cos(bearing);
-    t.longitudeDeg = userLon + range / 60.0 * std::sin(bearing) / std::cos(userLat * kPi / 180.0);
+    t.latitudeDeg = centreLat + range / 60.0 * std::cos(bearing);
+    t.longitudeDeg = centreLon + range / 60.0 * std::sin(bearing) / std::cos(centreLat * kPi / 180.0);
+    t.homeLatitudeDeg = centreLat;
+    t.homeLongitudeDeg = centreLon;
     t.headingTrueDeg = 360.0 * unit(random);
     t.onGround = onGround;
     if (onGround) {
@@ -71,13 +92,21 @@ void Traffic::Step(double dt, double userLat, double userLon, double groundFt) {
         if (!t.onGround) {
             t.altitudeFt += t.verticalSpeedFps * dt;
             if (t.altitudeFt > 39000.0 || t.altitudeFt < groundFt + 1500.0) t.verticalSpeedFps = 0.0;
+        } else if (DistanceNm(t.homeLatitudeDeg, t.homeLongitudeDeg, t.latitudeDeg, t.longitudeDeg) > kTaxiRadiusNm) {
+            // Taxi back toward the middle of the airport.
+            double north = (t.homeLatitudeDeg - t.latitudeDeg) * 60.0;
+            double east = (t.homeLongitudeDeg - t.longitudeDeg) * 60.0 * std::cos(t.latitudeDeg * kPi / 180.0);
+            t.headingTrueDeg = std::fmod(std::atan2(east, north) * 180.0 / kPi + 360.0, 360.0);
         }
     }
-    // Far-away aircraft leave; the crowd is refilled to the wanted size around the user.
+    // Far-away aircraft leave; the crowd is refilled to the wanted size around the user. Ground
+    // traffic leaves only when its airport is out of range.
     aircraft.erase(std::remove_if(aircraft.begin(), aircraft.end(),
                                   [&](const TrafficAircraft& t) {
-                                      return DistanceNm(userLat, userLon, t.latitudeDeg, t.longitudeDeg) >
-                                             (t.onGround ? 6.0 : kRespawnDistanceNm);
+                                      return t.onGround ? DistanceNm(userLat, userLon, t.homeLatitudeDeg, t.homeLongitudeDeg) >
+                                                              kGroundAirportRangeNm + kTaxiRadiusNm
+                                                        : DistanceNm(userLat, userLon, t.latitudeDeg, t.longitudeDeg) >
+                                                              kRespawnDistanceNm;
                                   }),
                    aircraft.end());
     size_t airborne = 0, ground = 0;
@@ -94,7 +123,12 @@ void Traffic::Step(double dt, double userLat, double userLon, double groundFt) {
         }
     }
     for (; airborne < wantAir; ++airborne) aircraft.push_back(Spawn(false, userLat, userLon, groundFt));
-    for (; ground < wantGround; ++ground) aircraft.push_back(Spawn(true, userLat, userLon, groundFt));
+    // With airports known, ground traffic only where one is in range.
+    bool airportNear = airports.empty();
+    for (const Airport& a : airports) {
+        airportNear = airportNear || DistanceNm(userLat, userLon, a.latitudeDeg, a.longitudeDeg) < kGroundAirportRangeNm;
+    }
+    for (; airportNear && ground < wantGround; ++ground) aircraft.push_back(Spawn(true, userLat, userLon, groundFt));
 }
 
 }  // namespace SimHost

@@ -1,10 +1,13 @@
-// Other aircraft around the user: a deterministic crowd whose size follows the density setting,
-// flying straight legs (or taxiing) and respawning near the user when they drift far away.
+// Other aircraft around the user: a deterministic crowd whose size follows the density setting.
+// Airborne ones fly straight legs and respawn near the user when they drift far away; ground
+// ones taxi about the airport nearest the user when they were created and stay there.
 #pragma once
 
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include "nav_data.h"
 
 namespace SimHost {
 
@@ -16,12 +19,16 @@ struct TrafficAircraft {
     double groundSpeedKt = 0.0;
     double verticalSpeedFps = 0.0;
     bool onGround = false;
+    /// Ground traffic taxis about the airport it was created on.
+    double homeLatitudeDeg = 0.0, homeLongitudeDeg = 0.0;
 };
 
 class Traffic {
 public:
     explicit Traffic(uint32_t seed);
 
+    /// The airports ground traffic is created on; without them, on the ground under the user.
+    void SetAirports(const std::vector<Airport>& known) { airports = known; }
     /// Percentages 0..100 (air a, air b, ground c, ground d, ground e) and the airport level 0..5.
     void SetDensity(const uint32_t percent[5], uint32_t airportLevel);
     const uint32_t* Density() const { return density; }
@@ -43,6 +50,7 @@ private:
     uint32_t airportLevel = 0;
     uint32_t nextObjectId = 100;
     std::vector<TrafficAircraft> aircraft;
+    std::vector<Airport> airports;
 };
 
 }  // namespace SimHost

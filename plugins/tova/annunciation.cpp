@@ -89,8 +89,17 @@ bool Outside(float d, float above, float below) {
 
 DataFma* Autoflight::Annunciate() {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    AircraftInputs in = Fetch();
+    Evaluate(Fetch());
+    return &fma;
+}
 
+bool Autoflight::GlideSlopeCaptured(const DataMcp& sim) {
+    return !sim.altitudeHold && !sim.levelChange && !sim.verticalSpeedMode;
+}
+
+void Autoflight::Evaluate(const AircraftInputs& in) {
+    // A simulator autopilot block without data (a link just connected) tells nothing yet.
+    const DataMcp* sim = in.simAutopilot && in.simAutopilot->valid ? in.simAutopilot : nullptr;
     fma.flightModeStatus = mcp.commandA ? kStatusCommand : mcp.flightDirectorLeft ? kStatusFlightDirector : kStatusNone;
     fma.autothrottleMode = !mcp.autothrottleArm ? kAutothrottleNone : mcp.speedMode ? kAutothrottleMcpSpeed : kAutothrottleArm;
 
@@ -101,7 +110,7 @@ DataFma* Autoflight::Annunciate() {
     fma.rollArmed = kRollNone;
     if (mcp.vorLoc || mcp.approach) {
         // Armed until the simulator lets go of its heading hold: then the localiser has it.
-        if (in.simAutopilot && !in.simAutopilot->headingSelect) {
+        if (sim && !sim->headingSelect) {
             mcp.headingSelect = 0;
             fma.rollMode = kRollVorLoc;
             fma.rollArmed = kRollNone;
@@ -112,7 +121,9 @@ DataFma* Autoflight::Annunciate() {
 
     fma.pitchArmed = kPitchNone;
     if (mcp.approach) {
-        if (in.simAutopilot && !in.simAutopilot->altitudeHold) {
+        // Armed while the simulator still flies another vertical mode: its approach mode drops
+        // that mode when it captures the glide slope.
+        if (sim && GlideSlopeCaptured(*sim)) {
             mcp.altitudeHold = 0;
             mcp.verticalSpeedMode = 0;
             mcp.levelChange = 0;
@@ -145,7 +156,6 @@ DataFma* Autoflight::Annunciate() {
     SetText(fma.rollText, RollText(fma.rollMode));
     SetText(fma.rollArmedText, RollArmedText(fma.rollArmed));
     SetText(fma.statusText, StatusText(fma.flightModeStatus));
-    return &fma;
 }
 
 void Autoflight::PitchAnnunciation(const AircraftInputs& in) {

@@ -56,6 +56,8 @@ Autoflight::Autoflight(ISystem* system, Clock clock) : system(system), clock(std
     mcp.flightDirectorRight = 0;
     mcp.spare2 = 1;
     mcp.spare3 = 0;
+    // Block 35 shows the start lamps before the first step.
+    Evaluate(AircraftInputs{});
 }
 
 AircraftInputs Autoflight::Fetch() const {
@@ -83,6 +85,9 @@ void Autoflight::Send(int32_t command, float value) {
 void Autoflight::Step() {
     std::lock_guard<std::recursive_mutex> guard(lock);
     AircraftInputs in = Fetch();
+    // The modes are judged here, whoever reads block 35 and however often; without the link's
+    // data only what the lamps alone decide changes.
+    Evaluate(in);
     if (!in.Complete()) return;
     flightDirector.flightDirectorOn = mcp.flightDirectorLeft;
     if (mcp.flightDirectorLeft) {

@@ -80,9 +80,12 @@ public:
     void Step();
     /// A panel command (ID 16), on the sender's thread.
     void HandleCommand(const DataMcpCommand& command);
-    /// Evaluates the annunciation (which may change mode lamps and send to the simulator) and
-    /// returns block 35. On the reader's thread.
+    /// Evaluates the annunciation from the blocks as they are now (which may change mode lamps
+    /// and send to the simulator) and returns block 35. The step does this every time; a reader
+    /// of block 35 gets Published() and changes nothing.
     DataFma* Annunciate();
+    /// Block 35 as the last step left it.
+    DataFma* Published() { return &fma; }
 
     DataMcp* Mcp() { return &mcp; }
     DataFlightDirector* FlightDirector() { return &flightDirector; }
@@ -104,7 +107,10 @@ private:
     float RollCommand(const AircraftInputs& in) const;
     float PitchCommand(const AircraftInputs& in) const;
     // annunciation.cpp
+    void Evaluate(const AircraftInputs& in);
     void PitchAnnunciation(const AircraftInputs& in);
+    /// The simulator's own vertical modes are all off: its approach mode has the glide slope.
+    static bool GlideSlopeCaptured(const DataMcp& sim);
 
     AircraftInputs Fetch() const;
     /// Sends {command, value} to the simulator link as ID 21.

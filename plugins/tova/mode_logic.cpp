@@ -12,6 +12,8 @@ constexpr int32_t kSimSpeed = 1;
 constexpr int32_t kSimVerticalSpeed = 7;
 constexpr int32_t kSimAltitude = 13;
 constexpr int32_t kSimSpeedHoldOn = 28;
+constexpr int32_t kSimLevelChangeOn = 30;
+constexpr int32_t kSimLevelChangeOff = 31;
 constexpr int32_t kSimSpeedHoldOff = 29;
 constexpr int32_t kSimHeadingHoldOn = 34;
 constexpr int32_t kSimHeadingHoldOff = 35;
@@ -23,9 +25,6 @@ constexpr int32_t kSimAltitudeHoldOn = 43;
 constexpr int32_t kSimAltitudeHoldOff = 44;
 constexpr int32_t kSimTakeoffGoAround = 54;
 
-// Level change flies the simulator's speed hold: idle by asking for 100 kt, full thrust by 300 kt.
-constexpr float kIdleSpeedKt = 100.0f;
-constexpr float kClimbThrustSpeedKt = 300.0f;
 constexpr float kAltitudeHoldGain = -3.0f;  // fpm per foot of error
 constexpr float kTogaRollSpeedKt = 85.0f;
 
@@ -44,8 +43,21 @@ void Autoflight::ModeLogic(const AircraftInputs& in) {
     if (previousSimMaster && !sim.commandA) mcp.commandA = 0;
     previousSimMaster = sim.commandA;
 
-    bool verticalMode = mcp.altitudeHold || mcp.levelChange || mcp.verticalSpeedMode;
-    Send(!mcp.approach && verticalMode ? kSimAltitudeHoldOn : kSimAltitudeHoldOff);
+    // With the approach mode on, the simulator's approach mode owns the vertical hold: it keeps
+    // the mode flown until the glide slope is captured and then lets go of it.
+    if (!mcp.approach) {
+        // LVL CHG pitches for speed in the simulator's level-change mode until the altitude is
+        // being acquired; the acquisition and every other vertical mode fly its altitude hold.
+        bool speedOnPitch = mcp.levelChange && fma.pitchMode == kPitchMcpSpeed;
+        bool altitudeMode = mcp.altitudeHold || mcp.verticalSpeedMode || (mcp.levelChange && !speedOnPitch);
+        if (speedOnPitch) {
+            Send(kSimAltitudeHoldOff);
+            Send(kSimLevelChangeOn);
+        } else {
+            if (sim.levelChange) Send(kSimLevelChangeOff);
+            Send(altitudeMode ? kSimAltitudeHoldOn : kSimAltitudeHoldOff);
+        }
+    }
 
     if (mcp.altitudeHold) Send(kSimVerticalSpeed, kAltitudeHoldGain * (indicated - sim.altitude));
 
@@ -79,10 +91,12 @@ void Autoflight::SpeedLogic(const DataMcp& sim) {
         if (mcp.speed != sim.speed) Send(kSimSpeed, mcp.speed);
         return;
     }
+    // Level change holds the selected speed; the simulator's level-change mode sets climb or
+    // idle thrust itself while it pitches for that speed.
     switch (fma.autothrottleMode) {
     case kAutothrottleRetard:
-    case kAutothrottleArm: speedHold(kIdleSpeedKt); break;
-    case kAutothrottleN1: speedHold(kClimbThrustSpeedKt); break;
+    case kAutothrottleArm:
+    case kAutothrottleN1:
     case kAutothrottleMcpSpeed: speedHold(mcp.speed); break;
     default:
         if (mcp.autothrottleArm) break;

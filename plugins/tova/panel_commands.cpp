@@ -12,8 +12,7 @@ constexpr float kSpeedMaxKt = 340.0f;
 constexpr float kSpeedMinKt = 100.0f;
 constexpr float kVerticalSpeedLimitFpm = 7000.0f;
 constexpr float kAltitudeMaxFt = 50000.0f;
-constexpr float kLevelChangeDescentFpm = -1600.0f;
-constexpr float kLevelChangeClimbFpm = 3000.0f;
+constexpr float kMachStep = 0.01f;
 constexpr float kBankSelectorMaxDeg = 90.0f;
 
 // Panel command numbers.
@@ -43,6 +42,8 @@ constexpr int32_t kSimAltitude = 13;
 constexpr int32_t kSimCourse1 = 16;
 constexpr int32_t kSimCourse2 = 19;
 constexpr int32_t kSimAltitudeHoldToggle = 42;
+constexpr int32_t kSimAltitudeHoldOff = 44;
+constexpr int32_t kSimLevelChangeOn = 30;
 
 const DataMcp kNoSimulator{};
 
@@ -54,6 +55,12 @@ void Toggle(uint8_t& lamp) {
 float Click(float degrees, int direction) {
     if (direction > 0) return degrees == 360.0f ? 0.0f : degrees + 1.0f;
     return degrees == 0.0f ? 360.0f : degrees - 1.0f;
+}
+
+/// A Mach knob click: one hundredth, kept on whole hundredths and never below 0.
+float MachClick(float mach, int direction) {
+    float hundredths = std::round(mach / kMachStep) + static_cast<float>(direction);
+    return std::fmax(hundredths, 0.0f) * kMachStep;
 }
 
 bool TakesValue(int32_t command) {
@@ -76,8 +83,8 @@ void Autoflight::HandleCommand(const DataMcpCommand& received) {
     case kSpeedSet: mcp.speed = std::fmin(value, kSpeedMaxKt); Send(kSimSpeed, mcp.speed); break;
     case kSpeedUp: if (mcp.speed < kSpeedMaxKt) mcp.speed += 1.0f; Send(kSimSpeed, mcp.speed); break;
     case kSpeedDown: if (mcp.speed > kSpeedMinKt) mcp.speed -= 1.0f; Send(kSimSpeed, mcp.speed); break;
-    case kMachUp: mcp.mach += 1.0f; forward(); break;
-    case kMachDown: mcp.mach -= 1.0f; forward(); break;
+    case kMachUp: mcp.mach = MachClick(mcp.mach, 1); forward(); break;
+    case kMachDown: mcp.mach = MachClick(mcp.mach, -1); forward(); break;
     case kVerticalSpeedSet:
     case kVerticalSpeedUp:
     case kVerticalSpeedDown:
@@ -165,7 +172,13 @@ void Autoflight::HandleCommand(const DataMcpCommand& received) {
 void Autoflight::ApproachSwitch(const AircraftInputs& in) {
     mcp.vorLoc = 0;
     bool simAltitudeHold = in.simAutopilot && in.simAutopilot->altitudeHold;
-    if (simAltitudeHold) {
+    bool verticalMode = mcp.altitudeHold || mcp.levelChange || mcp.verticalSpeedMode;
+    if (!mcp.approach && !verticalMode) {
+        // The glide slope is only armed: until it is captured the altitude is held.
+        mcp.approach = 1;
+        mcp.altitudeHold = 1;
+        AltitudeHoldRule(in);
+    } else if (simAltitudeHold) {
         Toggle(mcp.approach);
     } else if (!mcp.approach) {
         mcp.approach = 1;
@@ -176,16 +189,17 @@ void Autoflight::ApproachSwitch(const AircraftInputs& in) {
     }
 }
 
-void Autoflight::LevelChangeRule(const AircraftInputs& in) {
+void Autoflight::LevelChangeRule(const AircraftInputs&) {
     if (!mcp.levelChange) return;
     mcp.altitudeHold = 0;
     mcp.verticalSpeedMode = 0;
     mcp.vnav = 0;
     mcp.speedMode = 0;
-    if (!(in.simAutopilot && in.simAutopilot->altitudeHold)) Send(kSimAltitudeHoldToggle);
+    // The simulator pitches for the selected speed toward the selected altitude.
     Send(kSimAltitude, mcp.altitude);
-    float indicated = in.altitude ? in.altitude->indicatedAltitude : 0.0f;
-    Send(kSimVerticalSpeed, indicated > mcp.altitude ? kLevelChangeDescentFpm : kLevelChangeClimbFpm);
+    Send(kSimSpeed, mcp.speed);
+    Send(kSimAltitudeHoldOff);
+    Send(kSimLevelChangeOn);
     levelChangeStart = clock();
 }
 

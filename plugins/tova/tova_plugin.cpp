@@ -42,7 +42,7 @@ VARNEL_PLUGIN_EXPORT bool GetData(int32_t id, void** out) {
     if (out == nullptr) return true;
     if (!autoflight) return false;
     if (id == kDataMcp) *out = autoflight->Mcp();
-    if (id == kDataFma) *out = autoflight->Annunciate();
+    if (id == kDataFma) *out = autoflight->Published();
     if (id == kDataFlightDirector) *out = autoflight->FlightDirector();
     return true;
 }

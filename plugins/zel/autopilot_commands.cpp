@@ -55,6 +55,9 @@ const Row kRows[] = {
     {27, kNoTarget, {kEventApAirspeedHold, kOne}, {kEventApSpdVarSet, kSpeed}},
     {28, kNoTarget, {kEventApAirspeedOn, kOne}, kNoStep},
     {29, kNoTarget, {kEventApAirspeedOff, kOne}, kNoStep},
+    // The simulator's level-change mode: pitch for the speed target toward the altitude target.
+    {30, kNoTarget, {kEventFlightLevelChangeOn, kZero}, kNoStep},
+    {31, kNoTarget, {kEventFlightLevelChangeOff, kZero}, kNoStep},
     {32, kNoTarget, {kEventApLocHold, kZero}, kNoStep},
     {33, kNoTarget, {kEventApHdgHold, kZero}, {kEventHeadingBugSet, kHeading}},
     {34, kNoTarget, {kEventApHdgHoldOn, kZero}, kNoStep},

@@ -214,6 +214,7 @@ const FlightVariableRow kFlightVariables[kFlightVariableCount] = {
     {"ZULU TIME", "Seconds", false},
     {"ZULU DAY OF YEAR", "Number", false},
     {"ZULU YEAR", "Number", false},
+    {"AUTOPILOT FLIGHT LEVEL CHANGE", "Bool", false},
 };
 
 }  // namespace Zel

@@ -218,9 +218,10 @@ enum FlightVariable : int {
     kZuluTime = 207,
     kZuluDayOfYear = 208,
     kZuluYear = 209,
+    kAutopilotFlightLevelChange = 210,
 };
 
-constexpr int kFlightVariableCount = 210;
+constexpr int kFlightVariableCount = 211;
 
 struct FlightVariableRow {
     const char* name;

@@ -1,11 +1,21 @@
-// Filling block 14 and the start-value synchronisation.
+// Filling block 14 and the synchronisation on each link's first data.
 #include "sim_autopilot.h"
+
+#include <cmath>
 
 #include "state_conversions.h"
 
 namespace Zel {
 
-void SimAutopilot::Update(const FlightDataRecord& r, EventQueue& events) {
+namespace {
+
+// Steps the block may read invalid while the simulator takes the synchronisation: a simulator
+// that never shows it must not keep the autopilot logic waiting for ever.
+constexpr int kSettleStepLimit = 500;
+
+}  // namespace
+
+void SimAutopilot::Update(const FlightDataRecord& r, EventQueue& events, bool linkHasData) {
     auto flag = [&r](int row) -> uint8_t { return r.Get(row) != 0.0f ? 1 : 0; };
     DataSimAutopilot& b = block;
     b.valid = 1;
@@ -19,7 +29,7 @@ void SimAutopilot::Update(const FlightDataRecord& r, EventQueue& events) {
     b.bankLimit = TruncateToInt(r.Get(kAutopilotMaxBank) * 57.29578f);
     b.n1Mode = flag(kAutopilotRpmHold);
     b.speedMode = flag(kAutopilotAirspeedHold);
-    b.levelChange = 0;
+    b.levelChange = flag(kAutopilotFlightLevelChange);
     b.vnav = 0;
     b.lnav = 0;
     b.headingSelect = flag(kAutopilotHeadingLock);
@@ -36,28 +46,61 @@ void SimAutopilot::Update(const FlightDataRecord& r, EventQueue& events) {
     b.autothrottleArm = flag(kAutopilotThrottleArm);
     b.toga = flag(kAutopilotTakeoffPowerActive);
 
+    if (!linkHasData) {
+        // Whatever simulator comes next starts from its own defaults: it is synchronised again.
+        synced = false;
+        settleSteps = 0;
+        return;
+    }
     // A height above ground shows the first data have arrived.
     if (!synced && r.Get(kPlaneAltAboveGround) != 0.0f) Synchronise(events);
+    if (settleSteps > 0) {
+        if (ShowsWanted()) settleSteps = 0;
+        else --settleSteps;
+    }
+    if (settleSteps > 0) b.valid = 0;
 }
 
 void SimAutopilot::Synchronise(EventQueue& events) {
     const DataSimAutopilot& b = block;
-    events.Push(kEventApSpdVarSet, 200);
-    events.Push(kEventApVsVarSetEnglish, 0);
-    events.Push(kEventHeadingBugSet, 0);
-    events.Push(kEventApAltVarSetEnglish, 10000);
-    events.Push(kEventVor1Set, 0);
-    events.Push(kEventVor2Set, 0);
-    // The toggles that leave a mode the panel starts without.
+    wanted = Wanted{};
+    const DataMcp* p = panel ? panel() : nullptr;
+    if (p != nullptr && p->valid) {
+        wanted.speed = p->speed;
+        wanted.verticalSpeed = p->verticalSpeed;
+        wanted.heading = p->heading;
+        wanted.altitude = p->altitude;
+        wanted.course1 = p->course1;
+        wanted.course2 = p->course2;
+        wanted.master = p->commandA || p->commandB;
+    }
+    events.Push(kEventApSpdVarSet, TruncateToInt(wanted.speed));
+    events.Push(kEventApVsVarSetEnglish, TruncateToInt(wanted.verticalSpeed));
+    events.Push(kEventHeadingBugSet, TruncateToInt(wanted.heading));
+    events.Push(kEventApAltVarSetEnglish, TruncateToInt(wanted.altitude));
+    events.Push(kEventVor1Set, TruncateToInt(wanted.course1));
+    events.Push(kEventVor2Set, TruncateToInt(wanted.course2));
+    // The toggles that leave a mode the panel does not fly; the panel's own logic engages the
+    // others on its next steps. The autopilot stays engaged across a simulator restart.
     if (b.n1Mode) events.Push(kEventApN1Hold, 0);
     if (!b.speedMode) events.Push(kEventApAirspeedHold, 0);
     if (b.headingSelect) events.Push(kEventApHdgHold, 0);
     if (b.approach) events.Push(kEventApAprHold, 0);
     if (b.vorLoc) events.Push(kEventApNav1Hold, 0);
     if (b.altitudeHold) events.Push(kEventApAltHold, 0);
-    if (b.commandA || b.commandB) events.Push(kEventApMaster, 0);
+    if ((b.commandA || b.commandB) != wanted.master) events.Push(kEventApMaster, 0);
     if (!b.autothrottleArm) events.Push(kEventAutoThrottleArm, 0);
+    // A setting the pilot made survives the simulator it was made on.
+    float hpa = altimeterHpa.load();
+    if (hpa > 0.0f) events.Push(kEventKohlsmanSet, TruncateToInt(hpa) * 16);
     synced = true;
+    settleSteps = wanted.master || p != nullptr ? kSettleStepLimit : 0;
+}
+
+bool SimAutopilot::ShowsWanted() const {
+    const DataSimAutopilot& b = block;
+    return std::fabs(b.altitude - wanted.altitude) < 1.0f && std::fabs(b.speed - wanted.speed) < 1.0f &&
+           (b.commandA != 0) == wanted.master;
 }
 
 }  // namespace Zel

@@ -83,6 +83,8 @@ const char* const kSimCommandEventNames[kSimCommandEventCount] = {
     "ENGINE_AUTO_START",
     "ENGINE_AUTO_SHUTDOWN",
     "KOHLSMAN_SET",
+    "FLIGHT_LEVEL_CHANGE_ON",
+    "FLIGHT_LEVEL_CHANGE_OFF",
 };
 
 namespace {

@@ -91,6 +91,8 @@ enum SimCommandEvent : int {
     kEventEngineAutoStart,
     kEventEngineAutoShutdown,
     kEventKohlsmanSet,
+    kEventFlightLevelChangeOn,
+    kEventFlightLevelChangeOff,
     kSimCommandEventCount,
 };
 

@@ -40,9 +40,17 @@ void ZelModule::Step(float dt) {
         }
         blocks.Invalidate();
     }
-    autopilot.Update(record, events);
+    autopilot.Update(record, events, session.Connected() && record.userObjectId.load() != -1);
     commands.NoteTankCapacities(blocks.fuel);
     failures.Step(dt);
+}
+
+void ZelModule::ReadPanelFrom(ISystem* system) {
+    if (system == nullptr) return;
+    autopilot.SetPanelSource([system]() -> const DataMcp* {
+        void* out = nullptr;
+        return system->GetData(kDataMcp, &out) ? static_cast<const DataMcp*>(out) : nullptr;
+    });
 }
 
 bool ZelModule::GetData(int32_t id, void** out) {
@@ -70,6 +78,9 @@ bool ZelModule::SetData(int32_t id, void* payload) {
         return true;
     }
     if (!SimulatorCommands::Handles(id)) return false;
+    if (id == kDataBaroSet && payload != nullptr) {
+        autopilot.NoteAltimeter(static_cast<const DataBaroSet*>(payload)->hectopascals);
+    }
     commands.Execute(id, payload);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "sim_session.h"
 #include "simulation_command.h"
 #include "simulator_commands.h"
+#include "varnel/i_system.h"
 
 namespace Zel {
 
@@ -24,6 +25,8 @@ public:
     /// One simulation step; dt in seconds also times the reconnection attempts.
     void Step(float dt);
     bool GetData(int32_t id, void** out);
+    /// Where each new simulator's autopilot takes its targets from: the panel's block 15.
+    void ReadPanelFrom(ISystem* system);
     bool SetData(int32_t id, void* payload);
 
 private:

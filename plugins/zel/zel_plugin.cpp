@@ -24,6 +24,7 @@ VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
     SetDebugSink(system->GetDebug());
     Log(kLogInfo, "Debug", "Module '%s' activated", OwnFileName());
     module = std::make_unique<Zel::ZelModule>();
+    module->ReadPanelFrom(system);
 }
 
 VARNEL_PLUGIN_EXPORT void OnUnload() {

@@ -187,6 +187,33 @@ TEST_F(SimLinkClient, BadRequestsComeBackAsExceptionsNamingTheCall) {
     EXPECT_NE(client.WaitFor([](const Message& m) { return m.Id() == SIMCONNECT_RECV_ID_SYSTEM_STATE; }), nullptr);
 }
 
+TEST_F(SimLinkClient, DefinitionsAreBoundedPerDefinitionAndPerClient) {
+    HANDLE h = client.Handle();
+    auto add = [&](DWORD definition) { return SimConnect_AddToDataDefinition(h, definition, "PLANE ALTITUDE", "Feet"); };
+    auto refused = [&] {
+        DWORD sent = client.LastSendId();
+        const Message* m = client.WaitFor([](const Message& x) { return x.Id() == SIMCONNECT_RECV_ID_EXCEPTION; });
+        return m != nullptr && m->As<SIMCONNECT_RECV_EXCEPTION>().dwException == SIMCONNECT_EXCEPTION_TOO_MANY_REQUESTS &&
+               m->As<SIMCONNECT_RECV_EXCEPTION>().dwSendID == sent;
+    };
+    // 512 entries fit in one definition, far more than the cockpit's link registers; the next
+    // is refused.
+    for (int i = 0; i < 512; ++i) ASSERT_EQ(add(1), S_OK);
+    ASSERT_EQ(add(1), S_OK);
+    EXPECT_TRUE(refused()) << "entry 513";
+    // 16384 entries over all of a client's definitions.
+    for (DWORD d = 2; d <= 32; ++d) {
+        for (int i = 0; i < 512; ++i) ASSERT_EQ(add(d), S_OK);
+    }
+    ASSERT_EQ(add(33), S_OK);
+    EXPECT_TRUE(refused()) << "entry 16385";
+    // Clearing a definition frees its entries.
+    ASSERT_EQ(SimConnect_ClearDataDefinition(h, 1), S_OK);
+    ASSERT_EQ(add(33), S_OK);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 3, 33, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_ONCE), S_OK);
+    EXPECT_NE(client.WaitFor([](const Message& m) { return m.Id() == SIMCONNECT_RECV_ID_SIMOBJECT_DATA; }), nullptr);
+}
+
 TEST_F(SimLinkClient, SystemStatesAnswer) {
     HANDLE h = client.Handle();
     ASSERT_EQ(SimConnect_RequestSystemState(h, 21, "AircraftLoaded"), S_OK);

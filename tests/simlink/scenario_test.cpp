@@ -28,7 +28,7 @@ public:
         HANDLE h = client.Handle();
         const std::pair<const char*, const char*> rows[] = {
             {"PLANE ALT ABOVE GROUND", "Feet"}, {"SIM ON GROUND", "Bool"}, {"Vertical Speed", "Feet per second"},
-            {"AIRSPEED INDICATED", "Knots"}, {"PLANE ALTITUDE", "Feet"}, {"PLANE HEADING DEGREES MAGNETIC", "Radians"},
+            {"AIRSPEED INDICATED", "Knots"}, {"INDICATED ALTITUDE", "Feet"}, {"PLANE HEADING DEGREES MAGNETIC", "Radians"},
             {"PLANE PITCH DEGREES", "Radians"}, {"PLANE BANK DEGREES", "Radians"},
             {"GENERAL ENG THROTTLE LEVER POSITION:1", "Percent over 100"}, {"TURB ENG N1:1", "Percent over 100"},
         };
@@ -112,7 +112,7 @@ TEST(SimLinkScenario, TakeOffAndClimbOnTheAutopilot) {
     f.Elevator(0.0f);
     f.Send(kGear, 0);
 
-    // Climb on the autopilot to 6000 ft, heading 090, 220 kt.
+    // Climb on the autopilot to 6000 ft on the altimeter, heading 090, 220 kt.
     f.Send(kAltSet, 6000);
     f.Send(kVsSet, 2000);
     f.Send(kHdgBug, 90);

@@ -312,4 +312,32 @@ TEST(SimHostTraffic, CrowdFollowsTheDensityAndTheSeed) {
     for (const TrafficAircraft& t : a.Aircraft()) EXPECT_FALSE(t.onGround);
 }
 
+TEST(SimHostTraffic, GroundTrafficStaysOnItsAirport) {
+    Traffic t(3);
+    Airport field;
+    field.ident = "KJFK";
+    field.latitudeDeg = 40.6424;
+    field.longitudeDeg = -73.7811;
+    field.elevationFt = 13.0;
+    t.SetAirports({field});
+    const uint32_t groundOnly[5] = {0, 0, 100, 100, 100};
+    t.SetDensity(groundOnly, 5);
+    // Created while the user lines up, then the user flies off north-east and climbs.
+    t.Step(1.0, 40.622, -73.786, 13.0);
+    ASSERT_EQ(t.Aircraft().size(), t.WantedOnGround());
+    double lat = 40.622, lon = -73.786;
+    for (int second = 0; second < 1200; ++second) {
+        lat += 0.0006;
+        lon += 0.0004;
+        t.Step(1.0, lat, lon, 0.0);
+        for (const TrafficAircraft& a : t.Aircraft()) {
+            ASSERT_TRUE(a.onGround);
+            ASSERT_LT(std::hypot((a.latitudeDeg - field.latitudeDeg) * 60.0,
+                                 (a.longitudeDeg - field.longitudeDeg) * 45.5), 1.0) << "second " << second;
+            ASSERT_EQ(a.altitudeFt, 13.0);
+        }
+    }
+    EXPECT_TRUE(t.Aircraft().empty()) << "the airport is out of range: its traffic is gone, none follows";
+}
+
 }  // namespace

@@ -33,17 +33,19 @@ struct PositionRecord {
 struct Clock {
     double seconds = 0.0;
     double seaLevelHpa = 0.0;
+    double altimeterHpa = 0.0;
 };
 
 void CollectClock(SIMCONNECT_RECV* data, DWORD size, void* context) {
-    if (data->dwID != SIMCONNECT_RECV_ID_SIMOBJECT_DATA || size < sizeof(SIMCONNECT_RECV_SIMOBJECT_DATA) + 12) return;
+    if (data->dwID != SIMCONNECT_RECV_ID_SIMOBJECT_DATA || size < sizeof(SIMCONNECT_RECV_SIMOBJECT_DATA) + 20) return;
     const auto* reply = reinterpret_cast<const SIMCONNECT_RECV_SIMOBJECT_DATA*>(data);
     if (reply->dwRequestID != kClockRequest) return;
-    double values[2];
+    double values[3];
     std::memcpy(values, &reply->dwData, sizeof(values));
     auto* clock = static_cast<Clock*>(context);
     clock->seconds = values[0];
     clock->seaLevelHpa = values[1];
+    clock->altimeterHpa = values[2];
 }
 
 }  // namespace
@@ -74,6 +76,7 @@ bool Flight::Start(const Placement& p) {
     if (SimConnect_Open(&handle, "TovaFlight", nullptr, 0, nullptr, 0) < 0) return false;
     SimConnect_AddToDataDefinition(handle, kClockDefinition, "ZULU TIME", "Seconds", SIMCONNECT_DATATYPE_FLOAT64);
     SimConnect_AddToDataDefinition(handle, kClockDefinition, "SEA LEVEL PRESSURE", "Millibars", SIMCONNECT_DATATYPE_FLOAT64);
+    SimConnect_AddToDataDefinition(handle, kClockDefinition, "KOHLSMAN SETTING MB", "Millibars", SIMCONNECT_DATATYPE_FLOAT64);
     SimConnect_RequestDataOnSimObject(handle, kClockRequest, kClockDefinition, SIMCONNECT_OBJECT_ID_USER,
                                       SIMCONNECT_PERIOD_SIM_FRAME);
     // On its first data the link synchronises the simulator's autopilot with the panel's start
@@ -84,15 +87,28 @@ bool Flight::Start(const Placement& p) {
         return Altitude().valid && sim.valid && sim.autothrottleArm && sim.course1 == 0.0f;
     };
     if (!FlyUntil(synchronised, 1e9)) return false;
-    // The altimeter on the local pressure, so indicated and true altitude agree.
-    SimConnect_AddToDataDefinition(handle, kAltimeterDefinition, "KOHLSMAN SETTING MB", "Millibars");
-    SimConnect_SetDataOnSimObject(handle, kAltimeterDefinition, SIMCONNECT_OBJECT_ID_USER, 0, 1, sizeof(seaLevelHpa),
-                                  &seaLevelHpa);
+    if (!p.place) {
+        startSeconds = simSeconds;
+        return true;
+    }
+    return Place(p);
+}
 
-    const char* names[] = {"PLANE LATITUDE", "PLANE LONGITUDE", "PLANE ALTITUDE", "PLANE HEADING DEGREES TRUE",
-                           "AIRSPEED TRUE", "PLANE PITCH DEGREES", "PLANE BANK DEGREES"};
-    const char* units[] = {"degrees", "degrees", "feet", "degrees", "knots", "degrees", "degrees"};
-    for (int i = 0; i < 7; ++i) SimConnect_AddToDataDefinition(handle, kPositionDefinition, names[i], units[i]);
+bool Flight::Place(const Placement& p) {
+    if (!definitionsMade) {
+        SimConnect_AddToDataDefinition(handle, kAltimeterDefinition, "KOHLSMAN SETTING MB", "Millibars");
+        const char* names[] = {"PLANE LATITUDE", "PLANE LONGITUDE", "PLANE ALTITUDE", "PLANE HEADING DEGREES TRUE",
+                               "AIRSPEED TRUE", "PLANE PITCH DEGREES", "PLANE BANK DEGREES"};
+        const char* units[] = {"degrees", "degrees", "feet", "degrees", "knots", "degrees", "degrees"};
+        for (int i = 0; i < 7; ++i) SimConnect_AddToDataDefinition(handle, kPositionDefinition, names[i], units[i]);
+        definitionsMade = true;
+    }
+    // The altimeter on the local pressure, or off it by the offset asked for.
+    double altimeterHpa = seaLevelHpa + p.altimeterOffsetHpa;
+    if (p.setAltimeter) {
+        SimConnect_SetDataOnSimObject(handle, kAltimeterDefinition, SIMCONNECT_OBJECT_ID_USER, 0, 1,
+                                      sizeof(altimeterHpa), &altimeterHpa);
+    }
     // The simulator's pitch is positive nose down.
     PositionRecord record{p.latitudeDeg, p.longitudeDeg, p.altitudeFt, p.headingTrueDeg, p.trueAirspeedKt, -p.pitchDeg, 0.0};
     SimConnect_SetDataOnSimObject(handle, kPositionDefinition, SIMCONNECT_OBJECT_ID_USER, 0, 1, sizeof(record), &record);
@@ -105,14 +121,33 @@ bool Flight::Start(const Placement& p) {
     return true;
 }
 
+bool Flight::RestartSimulator() {
+    uint16_t port = simhost->Port();
+    if (handle) SimConnect_Close(handle);
+    handle = nullptr;
+    events.clear();
+    definitionsMade = false;
+    simhost.reset();
+    simhost = std::make_unique<SimLinkTest::SimhostProcess>(std::vector<std::string>{
+        "--rate", std::to_string(kTimeScale), "--airports", SAMPLE_AIRPORTS, "--start", "KJFK/04L", "--port",
+        std::to_string(port)});
+    if (simhost->Port() != port) return false;
+    if (SimConnect_Open(&handle, "TovaFlight", nullptr, 0, nullptr, 0) < 0) return false;
+    SimConnect_AddToDataDefinition(handle, kClockDefinition, "ZULU TIME", "Seconds", SIMCONNECT_DATATYPE_FLOAT64);
+    SimConnect_AddToDataDefinition(handle, kClockDefinition, "SEA LEVEL PRESSURE", "Millibars", SIMCONNECT_DATATYPE_FLOAT64);
+    SimConnect_AddToDataDefinition(handle, kClockDefinition, "KOHLSMAN SETTING MB", "Millibars", SIMCONNECT_DATATYPE_FLOAT64);
+    SimConnect_RequestDataOnSimObject(handle, kClockRequest, kClockDefinition, SIMCONNECT_OBJECT_ID_USER,
+                                      SIMCONNECT_PERIOD_SIM_FRAME);
+    return true;
+}
+
 void Flight::Step() {
     system->SimulationStep(0.01f);
-    Clock clock{simSeconds, seaLevelHpa};
+    Clock clock{simSeconds, seaLevelHpa, simAltimeterHpa};
     if (handle) SimConnect_CallDispatch(handle, &CollectClock, &clock);
     simSeconds = clock.seconds;
     seaLevelHpa = clock.seaLevelHpa;
-    void* out = nullptr;
-    system->GetData(kDataFma, &out);
+    simAltimeterHpa = clock.altimeterHpa;
 }
 
 bool Flight::FlyUntil(const std::function<bool()>& predicate, double seconds) {

@@ -1,6 +1,6 @@
 // Closed-loop flights: simhost in fast time, the host with ZEL and TOVA loaded from a temporary
 // Plugins folder, a client of the test's own that places the aircraft in the air, and helpers that
-// press panel buttons and step the host (reading the annunciations each step, as a display does).
+// press panel buttons and step the host. Nothing reads block 35 but the checks, as a display would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "varnel/data_fma.h"
 #include "varnel/data_heading.h"
 #include "varnel/data_mcp.h"
+#include "varnel/data_position.h"
 #include "varnel/data_radio_nav.h"
 
 namespace TovaFlight {
@@ -35,6 +36,12 @@ struct Placement {
     int flapsIndex = 0;        ///< detents 0..8
     bool gearDown = false;
     double throttle = 0.55;
+    /// The altimeter this far above the simulator's sea-level pressure, hectopascals.
+    double altimeterOffsetHpa = 0.0;
+    /// False: leave the simulator's altimeter as it is.
+    bool setAltimeter = true;
+    /// False: leave the aircraft where simhost starts it (lined up on KJFK 04L).
+    bool place = true;
 };
 
 class Flight : public ::testing::Test {
@@ -48,8 +55,13 @@ protected:
     bool FlyUntil(const std::function<bool()>& predicate, double seconds);
     /// Flies about seconds of simulated time.
     void Fly(double seconds) { FlyUntil([] { return false; }, seconds); }
-    /// One host step; block 35 is read after it.
+    /// One host step.
     void Step();
+    /// Ends simhost and starts a new one on the same port, as a simulator restart does; the
+    /// test's client reconnects. False when the new one did not start.
+    bool RestartSimulator();
+    /// Puts the aircraft in the air as the placement says and waits for the blocks to show it.
+    bool Place(const Placement& placement);
 
     /// A panel command, as a panel sends it (ID 16).
     void Press(int32_t command, float value = 0.0f);
@@ -84,7 +96,9 @@ protected:
     std::map<std::string, DWORD> events;
     double simSeconds = 0.0;
     double seaLevelHpa = 1013.25;
+    double simAltimeterHpa = 0.0;  ///< the simulator's altimeter setting
     double startSeconds = 0.0;
+    bool definitionsMade = false;
 };
 
 /// Smallest difference of two headings, degrees.

@@ -1,5 +1,5 @@
 // The panel flies the aircraft: heading select, level change with altitude capture, vertical
-// speed, speed by autothrottle and an ILS approach, each through TOVA, ZEL and simhost.
+// speed and speed by autothrottle, each through TOVA, ZEL and simhost (the ILS is in the table).
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +17,6 @@ constexpr int32_t kAltitudeSet = 13;
 constexpr int32_t kSpeed = 27;
 constexpr int32_t kLevelChange = 30;
 constexpr int32_t kHeadingSelect = 33;
-constexpr int32_t kVorLoc = 36;
-constexpr int32_t kApproach = 39;
 constexpr int32_t kAltitudeHold = 42;
 constexpr int32_t kVerticalSpeed = 45;
 constexpr int32_t kCommandA = 46;
@@ -77,7 +75,7 @@ TEST_F(TovaPanelFlight, LevelChangeClimbsAndCapturesTheSelectedAltitude) {
     Press(kAltitudeSet, 8000.0f);
     Press(kLevelChange);
     EXPECT_EQ(Mcp().altitudeHold, 0);
-    Fly(5.0);
+    Fly(15.0);  // pitching for the selected speed first
     EXPECT_STREQ(Fma().pitchText, "MCP SPD");
     EXPECT_STREQ(Fma().autothrottleText, "N1");
     EXPECT_GT(VerticalSpeed(), 1000.0f) << "climbing";
@@ -129,51 +127,6 @@ TEST_F(TovaPanelFlight, AutothrottleHoldsTheSelectedSpeed) {
     Fly(30.0);
     EXPECT_NEAR(Airspeed().indicatedAirspeed, 210.0f, 5.0f);
     EXPECT_NEAR(Altitude().indicatedAltitude, SimAutopilot().altitude, 100.0f);
-}
-
-TEST_F(TovaPanelFlight, ApproachCapturesLocaliserAndGlideSlope) {
-    // KJFK 04L: 10 NM out on the extended centreline, below the glide slope, 40 degrees off course.
-    Placement approach;
-    approach.latitudeDeg = 40.4786;
-    approach.longitudeDeg = -73.8978;
-    approach.altitudeFt = 2000.0;
-    approach.headingTrueDeg = 70.0;
-    approach.trueAirspeedKt = 170.0;
-    approach.flapsIndex = 5;
-    approach.gearDown = true;
-    approach.throttle = 0.5;
-    ASSERT_TRUE(Start(approach));
-    ASSERT_NO_FATAL_FAILURE(SetHeadingBug(83.0f));  // 70 true
-    Press(kHeadingSelect);
-    ASSERT_NO_FATAL_FAILURE(Cruise(160.0f));
-    ASSERT_TRUE(FlyUntil([&] { return Nav().hasLocalizer != 0; }, 10.0));
-
-    // The localiser first, armed while the heading is flown.
-    Press(kVorLoc);
-    ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().vorLoc != 0; }, 10.0));
-    EXPECT_STREQ(Fma().rollText, "HDG SEL");
-    EXPECT_STREQ(Fma().rollArmedText, "VOR/LOC");
-    ASSERT_TRUE(FlyUntil([&] { return std::fabs(Nav().cdi) < 0.1f; }, 180.0)) << "cdi " << Nav().cdi;
-    Press(kHeadingSelect);  // the localiser has it: let go of the heading
-    ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().headingSelect == 0; }, 10.0));
-    EXPECT_STREQ(Fma().rollText, "VOR/LOC");
-    EXPECT_STREQ(Fma().rollArmedText, "");
-    EXPECT_STREQ(Fma().pitchText, "ALT HOLD");
-
-    // Then the approach, as the glide slope comes down to meet the aircraft.
-    ASSERT_TRUE(FlyUntil([&] { return Nav().gsi < 0.5f; }, 180.0)) << "gsi " << Nav().gsi;
-    Press(kApproach);
-    ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().approach != 0 && SimAutopilot().altitudeHold == 0; }, 10.0));
-    EXPECT_STREQ(Fma().pitchText, "G/S");
-    EXPECT_EQ(Mcp().altitudeHold, 0);
-
-    ASSERT_TRUE(FlyUntil([&] { return Nav().dme < 3.5f && Nav().dme > 0.0f; }, 400.0)) << "dme " << Nav().dme;
-    EXPECT_LT(std::fabs(Nav().cdi), 0.15f) << "on the localiser";
-    EXPECT_LT(std::fabs(Nav().gsi), 0.4f) << "on the glide slope";
-    EXPECT_LT(VerticalSpeed(), -400.0f) << "descending";
-    EXPECT_LT(HeadingDifference(Heading().headingMagnetic, 43.8), 8.0);
-    EXPECT_STREQ(Fma().pitchText, "G/S");
-    EXPECT_STREQ(Fma().rollText, "VOR/LOC");
 }
 
 }  // namespace TovaFlight

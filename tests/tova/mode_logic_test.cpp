@@ -21,11 +21,12 @@ TEST_F(AutoflightTest, EachModeSendsItsSettingsEveryStep) {
         {"nothing selected", [](DataMcp&, FakeSystem&) {}, {{44, 0}, {41, 0}, {38, 0}, {35, 0}}},
         {"HDG SEL", [](DataMcp& p, FakeSystem&) { p.headingSelect = 1; }, {{44, 0}, {41, 0}, {38, 0}, {34, 0}}},
         {"VOR LOC with HDG SEL", [](DataMcp& p, FakeSystem&) { p.vorLoc = 1; p.headingSelect = 1; }, {{44, 0}, {41, 0}, {37, 0}}},
-        {"APP", [](DataMcp& p, FakeSystem&) { p.approach = 1; p.headingSelect = 1; }, {{44, 0}, {40, 0}}},
+        // The simulator's approach mode owns its vertical hold: nothing vertical is sent.
+        {"APP", [](DataMcp& p, FakeSystem&) { p.approach = 1; p.headingSelect = 1; }, {{40, 0}}},
         {"ALT HOLD 10 ft high", [](DataMcp& p, FakeSystem& b) { p.altitudeHold = 1; b.sim.altitude = 4990; },
          {{43, 0}, {7, -30}, {41, 0}, {38, 0}, {35, 0}}},
-        {"ALT HOLD with APP", [](DataMcp& p, FakeSystem& b) { p.altitudeHold = 1; p.approach = 1; b.sim.altitude = 5000; },
-         {{44, 0}, {7, 0}, {40, 0}}},
+        {"ALT HOLD with APP armed", [](DataMcp& p, FakeSystem& b) { p.altitudeHold = 1; p.approach = 1; b.sim.altitude = 5000; b.sim.altitudeHold = 1; },
+         {{7, 0}, {40, 0}}},
         {"V/S", [](DataMcp& p, FakeSystem&) { p.verticalSpeedMode = 1; }, {{43, 0}, {41, 0}, {38, 0}, {35, 0}}},
         {"SPEED, simulator not holding", [](DataMcp& p, FakeSystem&) { p.speedMode = 1; },
          {{28, 0}, {1, 200}, {44, 0}, {41, 0}, {38, 0}, {35, 0}}},
@@ -44,7 +45,10 @@ TEST_F(AutoflightTest, EachModeSendsItsSettingsEveryStep) {
          {{29, 0}, {44, 0}, {41, 0}, {38, 0}, {35, 0}}},
         {"LVL CHG not armed drops the thrust modes",
          [](DataMcp& p, FakeSystem& b) { p.levelChange = 1; p.n1Mode = 1; b.sim.speedMode = 1; },
-         {{29, 0}, {43, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{29, 0}, {44, 0}, {30, 0}, {41, 0}, {38, 0}, {35, 0}}},
+        {"LVL CHG acquiring flies the altitude hold",
+         [](DataMcp& p, FakeSystem& b) { p.levelChange = 1; b.altitude.indicatedAltitude = 9900; b.sim.levelChange = 1; },
+         {{31, 0}, {43, 0}, {41, 0}, {38, 0}, {35, 0}}},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,25 +97,22 @@ TEST_F(AutoflightTest, AutopilotDisengagedInTheSimulatorClearsCommandA) {
     EXPECT_EQ(Mcp().commandA, 0);
 }
 
-TEST_F(AutoflightTest, LevelChangeThrustFollowsTheAnnunciatedMode) {
+TEST_F(AutoflightTest, LevelChangeHoldsTheSelectedSpeedInEveryThrustMode) {
     Mcp().autothrottleArm = 1;
     Sim().autothrottleArm = 1;
-    Command(30);  // below the selected altitude: climb
-    Read();
+    Mcp().speed = 230;
+    Command(30);  // below the selected altitude: climb thrust
     EXPECT_EQ(StepSends().front(), Sent(28, 0));
-    EXPECT_TRUE(WasSent(1, 300)) << "climb thrust";
+    EXPECT_STREQ(autoflight.Published()->autothrottleText, "N1");
+    EXPECT_TRUE(WasSent(1, 230));
+    EXPECT_TRUE(WasSent(30));
 
     bus.altitude.indicatedAltitude = 12000;  // above: idle
-    Read();
     Sim().speedMode = 1;
-    std::vector<Sent> sends = StepSends();
-    EXPECT_EQ(sends.front(), Sent(1, 100));
-
-    bus.altitude.indicatedAltitude = 10100;  // capturing: the selected speed
-    Mcp().speed = 230;
-    Read();
     StepSends();
+    EXPECT_STREQ(autoflight.Published()->autothrottleText, "RETARD");
     EXPECT_TRUE(WasSent(1, 230));
+    EXPECT_TRUE(WasSent(30));
 }
 
 TEST_F(AutoflightTest, TakeoffGoAroundSequence) {

@@ -45,8 +45,9 @@ const std::vector<CommandCase>& Cases() {
         {"speed up", Nothing, 2, 0, {{1, 201}}, {}, {TARGET(speed, 201)}},
         {"speed up at the top", [](DataMcp& p, FakeSystem&) { p.speed = 340; }, 2, 0, {{1, 340}}, {}, {TARGET(speed, 340)}},
         {"speed down at the bottom", [](DataMcp& p, FakeSystem&) { p.speed = 100; }, 3, 0, {{1, 100}}, {}, {TARGET(speed, 100)}},
-        {"mach up is forwarded", Nothing, 5, 0, {{5, 0}}, {}, {TARGET(mach, 1)}},
-        {"mach down is forwarded", Nothing, 6, 0, {{6, 0}}, {}, {TARGET(mach, -1)}},
+        {"mach up is forwarded", Nothing, 5, 0, {{5, 0}}, {}, {TARGET(mach, 0.01f)}},
+        {"mach down from 0.78", [](DataMcp& p, FakeSystem&) { p.mach = 0.78f; }, 6, 0, {{6, 0}}, {}, {TARGET(mach, 0.77f)}},
+        {"mach down at 0 stays 0", Nothing, 6, 0, {{6, 0}}, {}, {TARGET(mach, 0)}},
         // Heading and courses wrap through 360 and 0.
         {"heading set", Nothing, 10, 123, {{10, 123}}, {}, {TARGET(heading, 123)}},
         {"heading up at 359", [](DataMcp& p, FakeSystem&) { p.heading = 359; }, 11, 0, {{10, 360}}, {}, {TARGET(heading, 360)}},
@@ -90,11 +91,11 @@ const std::vector<CommandCase>& Cases() {
         // LVL CHG: climb or descend toward the selected altitude.
         {"LVL CHG on below the altitude",
          [](DataMcp& p, FakeSystem&) { p.altitudeHold = 1; p.verticalSpeedMode = 1; p.vnav = 1; p.speedMode = 1; },
-         30, 0, {{42, 0}, {13, 10000}, {7, 3000}},
+         30, 0, {{13, 10000}, {1, 200}, {44, 0}, {30, 0}},
          {LAMP(levelChange, 1), LAMP(altitudeHold, 0), LAMP(verticalSpeedMode, 0), LAMP(vnav, 0), LAMP(speedMode, 0)}, {}},
         {"LVL CHG on above the altitude, simulator altitude hold on",
          [](DataMcp&, FakeSystem& b) { b.altitude.indicatedAltitude = 12000; b.sim.altitudeHold = 1; },
-         30, 0, {{13, 10000}, {7, -1600}}, {LAMP(levelChange, 1)}, {}},
+         30, 0, {{13, 10000}, {1, 200}, {44, 0}, {30, 0}}, {LAMP(levelChange, 1)}, {}},
         {"LVL CHG off", [](DataMcp& p, FakeSystem&) { p.levelChange = 1; p.speedMode = 1; }, 30, 0, {},
          {LAMP(levelChange, 0), LAMP(speedMode, 1)}, {}},
         {"VNAV", Nothing, 31, 0, {}, {LAMP(vnav, 1)}, {}},
@@ -106,7 +107,12 @@ const std::vector<CommandCase>& Cases() {
          {LAMP(headingSelect, 0), LAMP(vorLoc, 1)}, {}},
         {"VOR LOC", Nothing, 36, 0, {{36, 0}}, {LAMP(vorLoc, 1)}, {}},
         // APP, by the simulator's altitude hold.
-        {"APP on", [](DataMcp& p, FakeSystem&) { p.vorLoc = 1; }, 39, 0, {{39, 0}}, {LAMP(approach, 1), LAMP(vorLoc, 0)}, {}},
+        {"APP on without a vertical mode holds the altitude until the glide slope",
+         [](DataMcp& p, FakeSystem&) { p.vorLoc = 1; }, 39, 0, {{42, 0}, {13, 5000}, {39, 0}},
+         {LAMP(approach, 1), LAMP(vorLoc, 0), LAMP(altitudeHold, 1)}, {}},
+        {"APP on in V/S keeps V/S until the glide slope",
+         [](DataMcp& p, FakeSystem& b) { p.verticalSpeedMode = 1; b.sim.altitudeHold = 1; }, 39, 0, {{39, 0}},
+         {LAMP(approach, 1), LAMP(verticalSpeedMode, 1), LAMP(altitudeHold, 0)}, {}},
         {"APP off with the simulator's altitude hold off",
          [](DataMcp& p, FakeSystem&) { p.approach = 1; p.altitudeHold = 1; p.verticalSpeedMode = 1; },
          39, 0, {{39, 0}}, {LAMP(approach, 0), LAMP(altitudeHold, 0), LAMP(verticalSpeedMode, 0)}, {}},
@@ -114,7 +120,7 @@ const std::vector<CommandCase>& Cases() {
          [](DataMcp& p, FakeSystem& b) { p.approach = 1; p.altitudeHold = 1; b.sim.altitudeHold = 1; },
          39, 0, {{39, 0}}, {LAMP(approach, 0), LAMP(altitudeHold, 1)}, {}},
         {"APP on with the simulator's altitude hold on", [](DataMcp&, FakeSystem& b) { b.sim.altitudeHold = 1; },
-         39, 0, {{39, 0}}, {LAMP(approach, 1)}, {}},
+         39, 0, {{13, 5000}, {39, 0}}, {LAMP(approach, 1), LAMP(altitudeHold, 1)}, {}},
         // ALT HOLD: hold the altitude flown, rounded to 100 ft.
         {"ALT HOLD at 12345 ft, armed",
          [](DataMcp& p, FakeSystem& b) { b.altitude.indicatedAltitude = 12345; p.autothrottleArm = 1; p.n1Mode = 1;

@@ -87,7 +87,7 @@ TEST_F(TovaPlugin, PanelCommandsReachTheSimulatorLink) {
     EXPECT_TRUE(Send(46));
     EXPECT_TRUE(Logged("autopilot command 47 0"));
     EXPECT_EQ(Block<DataMcp>(kDataMcp)->commandA, 1);
-    EXPECT_STREQ(Block<DataFma>(kDataFma)->statusText, "CMD");
+    EXPECT_STREQ(Block<DataFma>(kDataFma)->statusText, "FD") << "block 35 shows what the last step judged";
 
     EXPECT_TRUE(Send(33));
     EXPECT_TRUE(Logged("autopilot command 33 0"));
@@ -102,4 +102,5 @@ TEST_F(TovaPlugin, PanelCommandsReachTheSimulatorLink) {
     EXPECT_EQ(fd->rollBarVisible, 1);
     EXPECT_LT(fd->rollCommand, 0.0f) << "a right turn from 90 toward 120";
     EXPECT_STREQ(Block<DataFma>(kDataFma)->rollText, "HDG SEL");
+    EXPECT_STREQ(Block<DataFma>(kDataFma)->statusText, "CMD");
 }

@@ -116,7 +116,7 @@ TEST(AutopilotCommands, EachNumberQueuesItsEvents) {
 
 TEST(AutopilotCommands, NumbersWithoutEventsAndOutsideTheRangeQueueNothing) {
     // 22 is the bank selector, which the autoflight plug-in turns into 23 or 24 itself.
-    const int silent[] = {0, -1, 22, 26, 30, 31, 45, 50, 51, 59, 61, 1000};
+    const int silent[] = {0, -1, 22, 26, 45, 50, 51, 59, 61, 1000};
     DataSimAutopilot s = SampleAutopilot();
     for (int command : silent) {
         EventQueue queue;

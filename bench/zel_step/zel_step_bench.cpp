@@ -65,7 +65,7 @@ void BM_StepWork(benchmark::State& state) {
         }
         Zel::StepInputs inputs{record, simState, "GLOB METAR 000000Z 24008KT"};
         Zel::FillStateBlocks(blocks, inputs);
-        autopilot.Update(record, events);
+        autopilot.Update(record, events, true);
         failures.Step(1.0f / 60.0f);
         benchmark::DoNotOptimize(blocks.airspeed.maximumSpeed);
     }

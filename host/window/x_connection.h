@@ -15,8 +15,9 @@ namespace XConnection {
 bool CanOpenDisplay(std::string* name);
 
 /// From now on a lost connection of this display sets *lost and returns to the caller, whose
-/// Xlib call then fails, instead of ending the process from whichever thread noticed. Call on
-/// the thread that owns the connection, right after opening it; lost must outlive the display.
+/// Xlib call then fails, instead of ending the process from whichever thread noticed. A failed
+/// request (on any display) is logged and no longer ends the process either. Call on the thread
+/// that owns the connection, right after opening it; lost must outlive the display.
 void WatchForLoss(::Display* display, std::atomic<bool>* lost);
 
 /// True once any watched connection was lost. Xlib's state then makes every later use of that

@@ -280,7 +280,7 @@ TEST_F(Program, LostDisplayShutsDownInOrder) {
     ASSERT_TRUE(WaitForLog("info: Starting rendering for window"));
     ASSERT_TRUE(WaitForLog("info: variant 1 step 2 dt positive"));
     server.Kill();
-    EXPECT_EQ(Wait(), 0);
+    EXPECT_EQ(Wait(), 0) << StandardError();
     EXPECT_TRUE(LogHas("error: Lost the connection to the X display: Shutdown"));
     EXPECT_TRUE(LogHas("info: Finishing render thread"));
     EXPECT_TRUE(LogHas("info: Plugin unloaded - Plugins/a.so"));

@@ -67,19 +67,27 @@ NavigationDatabaseImpl::PrimaryResult NavigationDatabaseImpl::LoadPrimary(const 
 }
 
 void NavigationDatabaseImpl::LoadProcedures(Airport* airport) {
-    if (!airport || airport->procedures.load() || !loader) return;
+    const ProcedureLoads::Report report = ReadProcedures(airport);
+    if (report) report();
+}
+
+ProcedureLoads::Report NavigationDatabaseImpl::ReadProcedures(Airport* airport) {
+    if (!airport || airport->procedures.load() || !loader) return nullptr;
     auto start = std::chrono::steady_clock::now();
+    const std::string ident = airport->ident;
     if (loader->LoadAirportProcedures(textPath.c_str(), airport, this)) {
         std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        Log(kLogInfo, "KOV DB", "Procedures for '%s' loaded in %.2fms.", airport->ident.c_str(), elapsed.count());
-    } else {
-        Log(kLogInfo, "KOV DB", "Procedures for '%s' not loaded.", airport->ident.c_str());
+        const double milliseconds = elapsed.count();
+        return [ident, milliseconds]() {
+            Log(kLogInfo, "KOV DB", "Procedures for '%s' loaded in %.2fms.", ident.c_str(), milliseconds);
+        };
     }
+    return [ident]() { Log(kLogInfo, "KOV DB", "Procedures for '%s' not loaded.", ident.c_str()); };
 }
 
 void NavigationDatabaseImpl::LoadProceduresAsync(Airport* airport) {
     if (!airport || !loader) return;
     // The file the loader reads: a failed load is tried again once it has changed.
     const std::string file = textPath + "LEVELD_PROC/" + airport->ident + ".xml";
-    procedureThreads.Request(airport, file, [this](Airport* target) { LoadProcedures(target); });
+    procedureThreads.Request(airport, file, [this](Airport* target) { return ReadProcedures(target); });
 }

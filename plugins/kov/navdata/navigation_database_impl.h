@@ -61,6 +61,8 @@ public:
     bool Load(const GleanixRequest& gleanix);
     /// Reads the airport's procedures unless it has them, logging the time taken.
     void LoadProcedures(Airport* airport);
+    /// LoadProcedures with the log line left to the returned report (null when nothing was read).
+    ProcedureLoads::Report ReadProcedures(Airport* airport);
     /// LoadProcedures on a new thread unless one for the airport is running or its file failed
     /// as it is now; finished loads are joined here and at every step, the rest by Unload.
     void LoadProceduresAsync(Airport* airport);

@@ -49,12 +49,15 @@ void ProcedureLoads::StartLocked(Airport* airport, const std::string& file, cons
     record.file = file;
     record.load = load;
     record.thread = std::thread([this, &record, airport, before]() {
-        record.load(airport);
+        const Report report = record.load(airport);
         if (!airport->procedures.load()) {
             std::lock_guard<std::mutex> threadGuard(lock);
             failed[airport] = before;
         }
         record.finished.store(true, std::memory_order_release);
+        // Only now: a request prompted by the report must find this load over, not running, or
+        // it would wait for a join that no further step may bring. A join waits for the report.
+        if (report) report();
     });
 }
 

@@ -18,8 +18,11 @@ class Airport;
 
 class ProcedureLoads {
 public:
-    /// Reads the airport's procedures; runs on a load thread.
-    using LoadFunction = std::function<void(Airport*)>;
+    /// Tells what became of a load; run once its outcome is recorded, so that whoever reads it
+    /// and asks again sees the failure already known.
+    using Report = std::function<void()>;
+    /// Reads the airport's procedures on a load thread and returns its report.
+    using LoadFunction = std::function<Report(Airport*)>;
 
     ProcedureLoads() = default;
     ProcedureLoads(const ProcedureLoads&) = delete;

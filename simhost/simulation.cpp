@@ -156,7 +156,10 @@ void Simulation::Step(double dt) {
             a.latitudeRad += n / 20925646.0;
             a.longitudeRad += e / (20925646.0 * std::cos(a.latitudeRad));
             a.headingTrueRad = std::fmod(a.headingTrueRad + a.slewHeading / 16383.0 * 30.0 * kRad * h + 2 * kPi, 2 * kPi);
+            bool wasOnGround = a.onGround;
             a.groundAltitudeFt = terrain.ElevationFt(a.latitudeRad / kRad, a.longitudeRad / kRad);
+            // Slewed along the ground and not upwards (negative is up), the aircraft follows the terrain.
+            if (wasOnGround && a.slewAltitude >= 0) a.altitudeFt = a.groundAltitudeFt + a.gearHeightFt;
             a.altitudeFt = std::max(a.groundAltitudeFt + a.gearHeightFt, a.altitudeFt - a.slewAltitude / 16383.0 * 100.0 * h);
             a.onGround = a.altitudeFt <= a.groundAltitudeFt + a.gearHeightFt + 0.01;
             continue;

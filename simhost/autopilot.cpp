@@ -1,7 +1,7 @@
 // Autopilot laws. Lateral: a bank target from the heading or course error, limited by the max
 // bank. Vertical: a flight-path target from the vertical speed wanted, turned into a pitch target
 // by inverting the lift equation, so captures are smooth at any weight and speed.
-#include "autopilot.h"
+#include "simhost/autopilot.h"
 
 #include <algorithm>
 #include <cmath>

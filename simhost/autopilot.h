@@ -3,8 +3,8 @@
 // and the flight director bars. Without the master switch the pilot's controls fly the aircraft.
 #pragma once
 
-#include "aircraft_state.h"
-#include "flight_model.h"
+#include "simhost/aircraft_state.h"
+#include "simhost/flight_model.h"
 
 namespace SimHost {
 

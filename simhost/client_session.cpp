@@ -1,13 +1,13 @@
 // Requests of one client: decoding each message, checking it against this client's own state,
 // answering at once or on later frames, and exceptions for requests that cannot be served.
-#include "client_session.h"
+#include "simhost/client_session.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "shared/debug/debug.h"
-#include "sim_variables.h"
+#include "simhost/sim_variables.h"
 #include "simconnect/simconnect.h"
 
 namespace SimHost {

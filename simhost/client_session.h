@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "simconnect/protocol.h"
-#include "simulation.h"
-#include "units.h"
+#include "simhost/simulation.h"
+#include "simhost/units.h"
 
 namespace SimHost {
 

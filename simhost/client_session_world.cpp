@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "client_session.h"
-#include "radios.h"
+#include "simhost/client_session.h"
+#include "simhost/radios.h"
 #include "shared/debug/debug.h"
 #include "simconnect/simconnect.h"
 

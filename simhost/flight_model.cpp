@@ -1,5 +1,5 @@
 // Engines, systems and the equations of motion. Units inside: feet, seconds, pounds, radians.
-#include "flight_model.h"
+#include "simhost/flight_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the ground roll and lift-off, and the point-mass equations of flight with lift, drag and thrust.
 #pragma once
 
-#include "aircraft_state.h"
+#include "simhost/aircraft_state.h"
 
 namespace SimHost {
 

@@ -1,5 +1,5 @@
 // Options: --port, --address, --hz, --rate, --seed, --navdata, --airports, --start, --verbose.
-#include "host_options.h"
+#include "simhost/host_options.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "server.h"
-#include "simulation.h"
+#include "simhost/server.h"
+#include "simhost/simulation.h"
 
 namespace SimHost {
 

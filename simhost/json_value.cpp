@@ -1,5 +1,5 @@
 // Recursive-descent JSON parsing with a nesting limit, so hostile files cannot exhaust the stack.
-#include "json_value.h"
+#include "simhost/json_value.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host_options.h"
-#include "server.h"
+#include "simhost/host_options.h"
+#include "simhost/server.h"
 #include "shared/debug/debug.h"
-#include "sim_variables.h"
-#include "simulation.h"
+#include "simhost/sim_variables.h"
+#include "simhost/simulation.h"
 
 namespace {
 

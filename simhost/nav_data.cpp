@@ -1,12 +1,12 @@
 // Readers of the two navigation files. navaids.txt: "ident|name|freq|kind|0|range|lat|lon|elev|0"
 // with coordinates in millionths of a degree; airports.json: airports, runway ends and ILS.
-#include "nav_data.h"
+#include "simhost/nav_data.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "json_value.h"
+#include "simhost/json_value.h"
 #include "shared/debug/debug.h"
 
 namespace SimHost {

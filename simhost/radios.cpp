@@ -1,6 +1,6 @@
 // Receiver geometry. CDI: positive means the course lies to the right (fly right), full scale at
 // 10 degrees for a VOR and 2.5 for a localiser. GSI: positive means fly up, full scale 0.7 degree.
-#include "radios.h"
+#include "simhost/radios.h"
 
 #include <algorithm>
 #include <cmath>

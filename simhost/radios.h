@@ -2,8 +2,8 @@
 // ADF bearings and the marker beacons, from the navigation data simhost loaded.
 #pragma once
 
-#include "aircraft_state.h"
-#include "nav_data.h"
+#include "simhost/aircraft_state.h"
+#include "simhost/nav_data.h"
 
 namespace SimHost {
 

@@ -1,7 +1,7 @@
 // Sockets with poll: the listener and every client are non-blocking. A client whose frames are
 // malformed is dropped with a logged reason; one that reads too slowly holds fast time back
 // (its backlog is bounded) and is dropped if it stays stuck.
-#include "server.h"
+#include "simhost/server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "client_session.h"
+#include "simhost/client_session.h"
 #include "shared/debug/debug.h"
 
 namespace SimHost {

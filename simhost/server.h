@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "simconnect/protocol.h"
-#include "simulation.h"
+#include "simhost/simulation.h"
 
 namespace SimHost {
 

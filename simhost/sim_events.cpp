@@ -6,7 +6,7 @@
 #include <map>
 
 #include "shared/debug/debug.h"
-#include "simulation.h"
+#include "simhost/simulation.h"
 
 namespace SimHost {
 

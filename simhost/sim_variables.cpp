@@ -1,13 +1,13 @@
 // The variable table. Each row reads the simulation in the variable's own unit; writable rows
 // change the aircraft directly. Indexed variables (":1", ":2") are made per index.
-#include "sim_variables.h"
+#include "simhost/sim_variables.h"
 
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
 
-#include "simulation.h"
+#include "simhost/simulation.h"
 
 namespace SimHost {
 

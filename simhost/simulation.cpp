@@ -1,13 +1,13 @@
 // The world step: sub-steps of at most 1/60 s of simulated time for the aircraft, then traffic
 // and radios once per frame. Starts lined up on a runway (KJFK 04L unless told otherwise).
-#include "simulation.h"
+#include "simhost/simulation.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "autopilot.h"
-#include "flight_model.h"
-#include "radios.h"
+#include "simhost/autopilot.h"
+#include "simhost/flight_model.h"
+#include "simhost/radios.h"
 #include "shared/debug/debug.h"
 
 namespace SimHost {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "aircraft_state.h"
-#include "nav_data.h"
-#include "terrain.h"
-#include "traffic.h"
-#include "weather.h"
+#include "simhost/aircraft_state.h"
+#include "simhost/nav_data.h"
+#include "simhost/terrain.h"
+#include "simhost/traffic.h"
+#include "simhost/weather.h"
 
 namespace SimHost {
 

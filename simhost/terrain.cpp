@@ -2,7 +2,7 @@
 // land's general height (low along the coast, rising inland), hills grow with that height, land
 // that low is sea, each field is level at its elevation, and the ground within reach of any
 // field stays under half a 3-degree approach path so every runway's final is clear.
-#include "terrain.h"
+#include "simhost/terrain.h"
 
 #include <algorithm>
 #include <cmath>

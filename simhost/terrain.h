@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "nav_data.h"
+#include "simhost/nav_data.h"
 
 namespace SimHost {
 

@@ -1,6 +1,6 @@
 // The traffic crowd: sizes from the density setting, positions from a seeded generator, so the
 // same seed and the same requests give the same traffic.
-#include "traffic.h"
+#include "simhost/traffic.h"
 
 #include <algorithm>
 #include <cmath>

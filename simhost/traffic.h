@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "nav_data.h"
+#include "simhost/nav_data.h"
 
 namespace SimHost {
 

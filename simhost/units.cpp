@@ -1,5 +1,5 @@
 // The unit table: each text belongs to a kind and maps to the kind's base unit by scale and offset.
-#include "units.h"
+#include "simhost/units.h"
 
 #include <cctype>
 

@@ -11,7 +11,7 @@
 //   cloud "cTTbbb&TTdddFtrpxxxi": oktas, type, base (hundreds of feet), "&", type, depth (hundreds),
 //       F, turbulence, precipitation rate and type, three digits, icing; "CLR" for none;
 //   temperature "tt/dd"; pressure "Qpppp" (hPa) or "Annnn" (hundredths of inHg).
-#include "weather.h"
+#include "simhost/weather.h"
 
 #include <algorithm>
 #include <cmath>

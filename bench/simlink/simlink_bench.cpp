@@ -9,13 +9,13 @@
 #include <cstring>
 #include <thread>
 
-#include "client_session.h"
-#include "server.h"
+#include "simhost/client_session.h"
+#include "simhost/server.h"
 #include "shared/debug/debug.h"
-#include "sim_variables.h"
+#include "simhost/sim_variables.h"
 #include "simconnect/simconnect.h"
-#include "simulation.h"
-#include "src/client_connection.h"
+#include "simhost/simulation.h"
+#include "simconnect/src/client_connection.h"
 #include "tests/support/flooding_simulator.h"
 
 namespace {

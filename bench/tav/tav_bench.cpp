@@ -15,14 +15,14 @@
 #include <thread>
 #include <vector>
 
-#include "http_request.h"
-#include "query_decoder.h"
+#include "plugins/tav/http_request.h"
+#include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
-#include "tav.h"
+#include "plugins/tav/tav.h"
 #include "tests/tav/tav_test_support.h"
 #include "varnel/data_ids.h"
-#include "weather_report.h"
-#include "web_server.h"
+#include "plugins/tav/weather_report.h"
+#include "plugins/tav/web_server.h"
 
 namespace {
 

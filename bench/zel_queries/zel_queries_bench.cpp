@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "flight_data_record.h"
-#include "pending_tiles.h"
-#include "terrain_data_request.h"
-#include "traffic_data_request.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/pending_tiles.h"
+#include "plugins/zel/terrain_data_request.h"
+#include "plugins/zel/traffic_data_request.h"
 #include "varnel/data_ids.h"
-#include "weather_data_request.h"
-#include "world_queries.h"
+#include "plugins/zel/weather_data_request.h"
+#include "plugins/zel/world_queries.h"
 
 namespace {
 

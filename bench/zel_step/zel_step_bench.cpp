@@ -8,15 +8,15 @@
 #include <string>
 #include <thread>
 
-#include "aircraft_state_blocks.h"
-#include "failure_table.h"
-#include "server.h"
+#include "plugins/zel/aircraft_state_blocks.h"
+#include "plugins/zel/failure_table.h"
+#include "simhost/server.h"
 #include "shared/debug/debug.h"
-#include "sim_autopilot.h"
-#include "simulation.h"
+#include "plugins/zel/sim_autopilot.h"
+#include "simhost/simulation.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_position.h"
-#include "zel.h"
+#include "plugins/zel/zel.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Airport, runway and parking lookups in the navigation database (block 1) for the pages.
 #include <strings.h>
 
-#include "tav.h"
+#include "plugins/tav/tav.h"
 #include "varnel/airport.h"
 #include "varnel/navigation_database.h"
-#include "xml_reply.h"
+#include "plugins/tav/xml_reply.h"
 
 namespace Tav {
 

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <mutex>
 
-#include "query_decoder.h"
+#include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
-#include "tav.h"
+#include "plugins/tav/tav.h"
 #include "varnel/data_air_data.h"
 #include "varnel/data_altitude.h"
 #include "varnel/data_gps_position.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_sim_commands.h"
 #include "varnel/data_traffic_density.h"
-#include "weather_report.h"
-#include "xml_reply.h"
+#include "plugins/tav/weather_report.h"
+#include "plugins/tav/xml_reply.h"
 
 namespace Tav {
 

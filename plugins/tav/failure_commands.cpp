@@ -1,10 +1,10 @@
 // Reading and changing the failure table (block 65, writes through ID 31).
-#include "query_decoder.h"
+#include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
-#include "tav.h"
+#include "plugins/tav/tav.h"
 #include "varnel/data_failures.h"
 #include "varnel/data_ids.h"
-#include "xml_reply.h"
+#include "plugins/tav/xml_reply.h"
 
 namespace Tav {
 

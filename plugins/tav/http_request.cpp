@@ -1,5 +1,5 @@
 // Request-line splitting, the web-root check, the reply header and content types.
-#include "http_request.h"
+#include "plugins/tav/http_request.h"
 
 #include <strings.h>
 

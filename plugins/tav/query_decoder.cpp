@@ -1,5 +1,5 @@
 // Query decoding and field splitting for the instructor commands.
-#include "query_decoder.h"
+#include "plugins/tav/query_decoder.h"
 
 #include <cctype>
 #include <climits>

@@ -1,5 +1,5 @@
 // The queued commands' writes to the simulator link.
-#include "queued_commands.h"
+#include "plugins/tav/queued_commands.h"
 
 #include "varnel/data_ids.h"
 #include "varnel/i_system.h"

@@ -1,13 +1,13 @@
 // Great-circle placement on the approach and the timed "setPos" sequence.
-#include "reposition.h"
+#include "plugins/tav/reposition.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "query_decoder.h"
+#include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
-#include "tav.h"
+#include "plugins/tav/tav.h"
 #include "varnel/airport.h"
 #include "varnel/navigation_database.h"
 

@@ -2,14 +2,14 @@
 #include <cstring>
 #include <mutex>
 
-#include "query_decoder.h"
+#include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
-#include "tav.h"
+#include "plugins/tav/tav.h"
 #include "varnel/data_fuel.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_payload.h"
 #include "varnel/data_sim_commands.h"
-#include "xml_reply.h"
+#include "plugins/tav/xml_reply.h"
 
 namespace Tav {
 

@@ -1,16 +1,16 @@
 // Request decoding, the readiness handshake with the web pages, the dispatcher and the queue.
-#include "tav.h"
+#include "plugins/tav/tav.h"
 
 #include <sys/stat.h>
 
 #include <chrono>
 
-#include "query_decoder.h"
+#include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
 #include "varnel/data_ids.h"
 #include "varnel/i_system.h"
 #include "varnel/navigation_database.h"
-#include "xml_reply.h"
+#include "plugins/tav/xml_reply.h"
 
 namespace Tav {
 

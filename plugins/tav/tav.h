@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "interaction_data.h"
-#include "queued_commands.h"
+#include "plugins/tav/interaction_data.h"
+#include "plugins/tav/queued_commands.h"
 #include "shared/plugin/library_pin.h"
 
 class Airport;

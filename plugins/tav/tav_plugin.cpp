@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "shared/debug/debug.h"
-#include "tav.h"
+#include "plugins/tav/tav.h"
 #include "varnel/config.h"
 #include "varnel/i_system.h"
 #include "varnel/plugin_api.h"
-#include "web_server.h"
+#include "plugins/tav/web_server.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 //   cloud       cTTbbb&TTdddFtrp000i    coverage, type, base and depth in hundreds of feet,
 //                                        turbulence, precipitation rate and type, icing
 //   temperature tt/dd, pressure Qpppp
-#include "weather_report.h"
+#include "plugins/tav/weather_report.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "query_decoder.h"
+#include "plugins/tav/query_decoder.h"
 
 namespace Tav {
 

@@ -1,5 +1,5 @@
 // Socket life, the accept loop and the answers to page and command requests.
-#include "web_server.h"
+#include "plugins/tav/web_server.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "http_request.h"
+#include "plugins/tav/http_request.h"
 #include "platform/path_lookup.h"
 #include "shared/assets/asset_reader.h"
 #include "shared/debug/debug.h"

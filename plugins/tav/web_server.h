@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "interaction_data.h"
+#include "plugins/tav/interaction_data.h"
 
 namespace Tav {
 

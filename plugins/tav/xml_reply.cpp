@@ -1,5 +1,5 @@
 // XML element writing with escaped texts.
-#include "xml_reply.h"
+#include "plugins/tav/xml_reply.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The flight mode annunciation: mode numbers from the lamps and the aircraft's altitude, the
 // altitude captures that follow from them, the armed modes and their capture, and the texts.
-#include "autoflight.h"
+#include "plugins/tova/autoflight.h"
 
 namespace Tova {
 

@@ -1,5 +1,5 @@
 // The autoflight object's start values, its reads of the simulator link's blocks and its sends.
-#include "autoflight.h"
+#include "plugins/tova/autoflight.h"
 
 #include <chrono>
 #include <cmath>

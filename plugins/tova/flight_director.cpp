@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "autoflight.h"
+#include "plugins/tova/autoflight.h"
 
 namespace Tova {
 

@@ -1,7 +1,7 @@
 // The per-step mode logic: keeps the simulator's autopilot in line with the selected modes by
 // sending the same settings every step, follows the simulator's disengagements, and runs the
 // take-off/go-around sequence.
-#include "autoflight.h"
+#include "plugins/tova/autoflight.h"
 
 namespace Tova {
 

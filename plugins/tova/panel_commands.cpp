@@ -2,7 +2,7 @@
 // LVL CHG, ALT HOLD, V/S and APP switches and what each command sends to the simulator.
 #include <cmath>
 
-#include "autoflight.h"
+#include "plugins/tova/autoflight.h"
 
 namespace Tova {
 

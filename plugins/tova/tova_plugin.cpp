@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "autoflight.h"
+#include "plugins/tova/autoflight.h"
 #include "shared/debug/debug.h"
 #include "varnel/data_ids.h"
 #include "varnel/plugin_api.h"

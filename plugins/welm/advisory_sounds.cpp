@@ -1,5 +1,5 @@
 // Asset paths of the aural advisories, in load order.
-#include "advisory_sounds.h"
+#include "plugins/welm/advisory_sounds.h"
 
 namespace Welm {
 

@@ -1,5 +1,5 @@
 // Threat classes, advisory rates and announcements of the traffic alert function.
-#include "traffic_classifier.h"
+#include "plugins/welm/traffic_classifier.h"
 
 #include <algorithm>
 #include <cmath>

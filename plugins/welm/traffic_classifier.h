@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "advisory_sounds.h"
+#include "plugins/welm/advisory_sounds.h"
 
 namespace Welm {
 

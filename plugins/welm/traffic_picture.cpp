@@ -1,10 +1,10 @@
 // The traffic step: copy, classify, announce.
-#include "traffic_picture.h"
+#include "plugins/welm/traffic_picture.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "traffic_classifier.h"
+#include "plugins/welm/traffic_classifier.h"
 
 namespace Welm {
 

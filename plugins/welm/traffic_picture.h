@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "advisory_sounds.h"
+#include "plugins/welm/advisory_sounds.h"
 #include "varnel/data_traffic.h"
 #include "varnel/data_world_queries.h"
 

@@ -1,5 +1,5 @@
 // The traffic alert module: settings, sounds and the bus side of the step.
-#include "welm_module.h"
+#include "plugins/welm/welm_module.h"
 
 #include "varnel/config.h"
 #include "varnel/data_altitude.h"
@@ -7,7 +7,7 @@
 #include "varnel/data_ids.h"
 #include "varnel/data_position.h"
 #include "varnel/i_system.h"
-#include "traffic_classifier.h"
+#include "plugins/welm/traffic_classifier.h"
 
 namespace Welm {
 

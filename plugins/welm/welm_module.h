@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "advisory_sounds.h"
-#include "traffic_picture.h"
+#include "plugins/welm/advisory_sounds.h"
+#include "plugins/welm/traffic_picture.h"
 #include "varnel/data_world_queries.h"
 
 class ISystem;

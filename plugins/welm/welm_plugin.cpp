@@ -6,7 +6,7 @@
 #include "shared/debug/debug.h"
 #include "varnel/i_system.h"
 #include "varnel/plugin_api.h"
-#include "welm_module.h"
+#include "plugins/welm/welm_module.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The state record's start values, its id lookup and the invalidation while disconnected.
-#include "aircraft_state_blocks.h"
+#include "plugins/zel/aircraft_state_blocks.h"
 
 #include "varnel/data_ids.h"
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "flight_data_record.h"
-#include "sim_state.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/sim_state.h"
 #include "varnel/data_air_data.h"
 #include "varnel/data_airspeed.h"
 #include "varnel/data_altitude.h"

@@ -1,8 +1,8 @@
 // The table of autopilot commands: targets set from the value or stepped from the simulator's own
 // target, and mode switches.
-#include "autopilot_commands.h"
+#include "plugins/zel/autopilot_commands.h"
 
-#include "state_conversions.h"
+#include "plugins/zel/state_conversions.h"
 
 namespace Zel {
 

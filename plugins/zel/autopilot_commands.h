@@ -1,7 +1,7 @@
 // ID 21: the autoflight plug-in's panel actions turned into the simulator's autopilot events.
 #pragma once
 
-#include "simulation_command.h"
+#include "plugins/zel/simulation_command.h"
 #include "varnel/data_mcp.h"
 #include "varnel/data_sim_commands.h"
 

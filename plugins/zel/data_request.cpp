@@ -1,5 +1,5 @@
 // The three process-wide id counters of the request family.
-#include "data_request.h"
+#include "plugins/zel/data_request.h"
 
 #include <atomic>
 

@@ -1,5 +1,5 @@
 // Registering the write definitions and sending the writes.
-#include "data_update_request.h"
+#include "plugins/zel/data_update_request.h"
 
 #include <cstdio>
 

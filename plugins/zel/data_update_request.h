@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "data_request.h"
+#include "plugins/zel/data_request.h"
 #include "varnel/data_sim_commands.h"
 
 namespace Zel {

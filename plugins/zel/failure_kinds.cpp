@@ -1,5 +1,5 @@
 // The frozen surfaces: capture, hold and release.
-#include "failure_kinds.h"
+#include "plugins/zel/failure_kinds.h"
 
 namespace Zel {
 

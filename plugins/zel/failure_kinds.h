@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "data_update_request.h"
-#include "flight_data_record.h"
-#include "simulation_command.h"
-#include "simulator_writer.h"
+#include "plugins/zel/data_update_request.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/simulation_command.h"
+#include "plugins/zel/simulator_writer.h"
 #include "varnel/data_failures.h"
 #include "varnel/data_flight_controls.h"
 

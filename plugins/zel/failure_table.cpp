@@ -1,5 +1,5 @@
 // Creating the failures, setting one from the instructor's record, and the failure step.
-#include "failure_table.h"
+#include "plugins/zel/failure_table.h"
 
 #include "platform/program_clock.h"
 #include "shared/debug/debug.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "failure_kinds.h"
+#include "plugins/zel/failure_kinds.h"
 #include "varnel/data_failures.h"
 
 namespace Zel {

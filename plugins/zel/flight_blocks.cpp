@@ -1,6 +1,6 @@
 // Position, attitude, speeds, altitudes, heading and flight path from the raw record.
-#include "aircraft_state_blocks.h"
-#include "state_conversions.h"
+#include "plugins/zel/aircraft_state_blocks.h"
+#include "plugins/zel/state_conversions.h"
 
 namespace Zel {
 

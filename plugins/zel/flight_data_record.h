@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "flight_variables.h"
+#include "plugins/zel/flight_variables.h"
 
 namespace Zel {
 

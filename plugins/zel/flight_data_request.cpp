@@ -1,10 +1,10 @@
 // Registering the variable table and storing the tagged replies.
-#include "flight_data_request.h"
+#include "plugins/zel/flight_data_request.h"
 
 #include <cstring>
 
 #include "shared/debug/debug.h"
-#include "state_conversions.h"
+#include "plugins/zel/state_conversions.h"
 
 namespace Zel {
 

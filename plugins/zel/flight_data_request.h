@@ -2,8 +2,8 @@
 // both changed-only and tagged, stored into the raw record as replies arrive.
 #pragma once
 
-#include "data_request.h"
-#include "flight_data_record.h"
+#include "plugins/zel/data_request.h"
+#include "plugins/zel/flight_data_record.h"
 
 namespace Zel {
 

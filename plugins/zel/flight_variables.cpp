@@ -1,5 +1,5 @@
 // The variable table, in datum id order.
-#include "flight_variables.h"
+#include "plugins/zel/flight_variables.h"
 
 namespace Zel {
 

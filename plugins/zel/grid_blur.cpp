@@ -1,5 +1,5 @@
 // The Gaussian kernel and the smoothing passes.
-#include "grid_blur.h"
+#include "plugins/zel/grid_blur.h"
 
 #include <algorithm>
 #include <cmath>

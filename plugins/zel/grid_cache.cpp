@@ -1,9 +1,9 @@
 // The tile schedule and level selection of a grid cache.
-#include "grid_cache.h"
+#include "plugins/zel/grid_cache.h"
 
 #include <cmath>
 
-#include "level_selection.h"
+#include "plugins/zel/level_selection.h"
 
 namespace Zel {
 

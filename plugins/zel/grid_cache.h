@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "terrain_cache_grid.h"
+#include "plugins/zel/terrain_cache_grid.h"
 #include "varnel/data_world_queries.h"
 
 namespace Zel {

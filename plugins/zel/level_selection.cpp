@@ -1,5 +1,5 @@
 // Level selection by range.
-#include "level_selection.h"
+#include "plugins/zel/level_selection.h"
 
 #include <cmath>
 

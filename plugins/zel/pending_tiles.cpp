@@ -1,5 +1,5 @@
 // Remembering and matching tile requests.
-#include "pending_tiles.h"
+#include "plugins/zel/pending_tiles.h"
 
 namespace Zel {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "grid_cache.h"
+#include "plugins/zel/grid_cache.h"
 #include "simconnect/simconnect.h"
 
 namespace Zel {

@@ -1,8 +1,8 @@
 // Flight identification, radios, transponder, GPS time and position, and air data.
 #include <cmath>
 
-#include "aircraft_state_blocks.h"
-#include "state_conversions.h"
+#include "plugins/zel/aircraft_state_blocks.h"
+#include "plugins/zel/state_conversions.h"
 
 namespace Zel {
 

@@ -1,5 +1,5 @@
 // Each write borrows the link for the length of one call.
-#include "session_writer.h"
+#include "plugins/zel/session_writer.h"
 
 namespace Zel {
 

@@ -2,9 +2,9 @@
 // link lock, so a reconnection on the main thread never closes a handle another thread sends on.
 #pragma once
 
-#include "flight_data_record.h"
-#include "sim_session.h"
-#include "simulator_writer.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/sim_session.h"
+#include "plugins/zel/simulator_writer.h"
 
 namespace Zel {
 

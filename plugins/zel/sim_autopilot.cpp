@@ -1,9 +1,9 @@
 // Filling block 14 and the synchronisation on each link's first data.
-#include "sim_autopilot.h"
+#include "plugins/zel/sim_autopilot.h"
 
 #include <cmath>
 
-#include "state_conversions.h"
+#include "plugins/zel/state_conversions.h"
 
 namespace Zel {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "flight_data_record.h"
-#include "simulation_command.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/simulation_command.h"
 #include "varnel/data_mcp.h"
 
 namespace Zel {

@@ -1,16 +1,16 @@
 // Connecting, the receiver loop and the dispatch procedure.
-#include "sim_session.h"
+#include "plugins/zel/sim_session.h"
 
 #include <chrono>
 #include <cstring>
 
-#include "flight_data_request.h"
+#include "plugins/zel/flight_data_request.h"
 #include "shared/debug/debug.h"
-#include "simulation_event.h"
-#include "state_request.h"
-#include "terrain_data_request.h"
-#include "traffic_data_request.h"
-#include "weather_data_request.h"
+#include "plugins/zel/simulation_event.h"
+#include "plugins/zel/state_request.h"
+#include "plugins/zel/terrain_data_request.h"
+#include "plugins/zel/traffic_data_request.h"
+#include "plugins/zel/weather_data_request.h"
 
 namespace Zel {
 

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "data_request.h"
-#include "data_update_request.h"
-#include "flight_data_record.h"
-#include "sim_state.h"
-#include "simulation_command.h"
-#include "world_caches.h"
+#include "plugins/zel/data_request.h"
+#include "plugins/zel/data_update_request.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/sim_state.h"
+#include "plugins/zel/simulation_command.h"
+#include "plugins/zel/world_caches.h"
 
 namespace Zel {
 

@@ -1,5 +1,5 @@
 // Mapping the simulator events and sending the queued ones.
-#include "simulation_command.h"
+#include "plugins/zel/simulation_command.h"
 
 namespace Zel {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "data_request.h"
+#include "plugins/zel/data_request.h"
 
 namespace Zel {
 

@@ -1,5 +1,5 @@
 // Throttle axes: data -16383..16383 becomes a fraction 0..1.
-#include "simulation_event.h"
+#include "plugins/zel/simulation_event.h"
 
 namespace Zel {
 

@@ -2,8 +2,8 @@
 // input axes ask the engines to go.
 #pragma once
 
-#include "data_request.h"
-#include "flight_data_record.h"
+#include "plugins/zel/data_request.h"
+#include "plugins/zel/flight_data_record.h"
 
 namespace Zel {
 

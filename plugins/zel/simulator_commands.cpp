@@ -1,12 +1,12 @@
 // The commands by ID: what each queues or writes.
-#include "simulator_commands.h"
+#include "plugins/zel/simulator_commands.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "autopilot_commands.h"
+#include "plugins/zel/autopilot_commands.h"
 #include "shared/debug/debug.h"
-#include "state_conversions.h"
+#include "plugins/zel/state_conversions.h"
 #include "varnel/data_ids.h"
 
 namespace Zel {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "flight_data_record.h"
-#include "simulation_command.h"
-#include "simulator_writer.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/simulation_command.h"
+#include "plugins/zel/simulator_writer.h"
 #include "varnel/data_fuel.h"
 #include "varnel/data_mcp.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data_update_request.h"
+#include "plugins/zel/data_update_request.h"
 #include "varnel/data_sim_commands.h"
 
 namespace Zel {

@@ -1,5 +1,5 @@
 // The conversions: unit changes, speed limits, flap detents and the flight path angles.
-#include "state_conversions.h"
+#include "plugins/zel/state_conversions.h"
 
 #include <cctype>
 #include <climits>

@@ -1,5 +1,5 @@
 // Asking for the "Sim" state every 2 s and following the pause event.
-#include "state_request.h"
+#include "plugins/zel/state_request.h"
 
 #include "platform/program_clock.h"
 #include "shared/debug/debug.h"

@@ -1,8 +1,8 @@
 // The simulator's own state: whether a flight runs (polled) and whether it is paused (an event).
 #pragma once
 
-#include "data_request.h"
-#include "sim_state.h"
+#include "plugins/zel/data_request.h"
+#include "plugins/zel/sim_state.h"
 
 namespace Zel {
 

@@ -1,6 +1,6 @@
 // Engines, flaps, flight controls, hydraulics, fuel, payload and landing gear from the raw record.
-#include "aircraft_state_blocks.h"
-#include "state_conversions.h"
+#include "plugins/zel/aircraft_state_blocks.h"
+#include "plugins/zel/state_conversions.h"
 
 namespace Zel {
 

@@ -1,10 +1,10 @@
 // Filling, publishing and copying one grid level.
-#include "terrain_cache_grid.h"
+#include "plugins/zel/terrain_cache_grid.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "grid_blur.h"
+#include "plugins/zel/grid_blur.h"
 
 namespace Zel {
 

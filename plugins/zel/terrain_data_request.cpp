@@ -1,12 +1,12 @@
 // Scheduling ground information requests and storing their replies.
-#include "terrain_data_request.h"
+#include "plugins/zel/terrain_data_request.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
 #include "platform/program_clock.h"
-#include "reply_layout.h"
+#include "plugins/zel/reply_layout.h"
 #include "shared/debug/debug.h"
 
 namespace Zel {

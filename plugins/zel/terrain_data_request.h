@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "data_request.h"
-#include "flight_data_record.h"
-#include "grid_cache.h"
-#include "pending_tiles.h"
+#include "plugins/zel/data_request.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/grid_cache.h"
+#include "plugins/zel/pending_tiles.h"
 
 namespace Zel {
 

@@ -1,11 +1,11 @@
 // Traffic and traffic-density requests and their replies.
-#include "traffic_data_request.h"
+#include "plugins/zel/traffic_data_request.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
-#include "reply_layout.h"
+#include "plugins/zel/reply_layout.h"
 #include "shared/debug/debug.h"
 
 namespace Zel {

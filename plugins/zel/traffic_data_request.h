@@ -2,10 +2,10 @@
 // both asked for every second once the user aircraft is known.
 #pragma once
 
-#include "data_request.h"
-#include "flight_data_record.h"
-#include "terrain_data_request.h"
-#include "world_caches.h"
+#include "plugins/zel/data_request.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/terrain_data_request.h"
+#include "plugins/zel/world_caches.h"
 
 namespace Zel {
 

@@ -1,5 +1,5 @@
 // Swapping and copying the traffic list.
-#include "traffic_list_cache.h"
+#include "plugins/zel/traffic_list_cache.h"
 
 #include <algorithm>
 #include <mutex>

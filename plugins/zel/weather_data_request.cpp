@@ -1,10 +1,10 @@
 // Observation and cloud-state requests and their replies.
-#include "weather_data_request.h"
+#include "plugins/zel/weather_data_request.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "reply_layout.h"
+#include "plugins/zel/reply_layout.h"
 #include "shared/debug/debug.h"
 
 namespace Zel {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "data_request.h"
-#include "flight_data_record.h"
-#include "pending_tiles.h"
-#include "terrain_data_request.h"
-#include "world_caches.h"
+#include "plugins/zel/data_request.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/pending_tiles.h"
+#include "plugins/zel/terrain_data_request.h"
+#include "plugins/zel/world_caches.h"
 
 namespace Zel {
 

@@ -1,5 +1,5 @@
 // The caches' levels and the small shared values.
-#include "world_caches.h"
+#include "plugins/zel/world_caches.h"
 
 namespace Zel {
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "grid_cache.h"
-#include "traffic_list_cache.h"
+#include "plugins/zel/grid_cache.h"
+#include "plugins/zel/traffic_list_cache.h"
 #include "varnel/data_traffic_density.h"
 
 namespace Zel {

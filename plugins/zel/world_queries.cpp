@@ -1,5 +1,5 @@
 // Copying the published grids and list for the queries.
-#include "world_queries.h"
+#include "plugins/zel/world_queries.h"
 
 #include "varnel/data_ids.h"
 

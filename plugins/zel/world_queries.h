@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "flight_data_record.h"
-#include "world_caches.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/world_caches.h"
 
 namespace Zel {
 

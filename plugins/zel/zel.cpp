@@ -1,9 +1,9 @@
 // The step: blocks from the raw record while connected; otherwise a connection attempt at once
 // after a loss and every 5 s after that, each made on the session's own thread.
-#include "zel.h"
+#include "plugins/zel/zel.h"
 
 #include "varnel/data_ids.h"
-#include "world_queries.h"
+#include "plugins/zel/world_queries.h"
 
 namespace Zel {
 

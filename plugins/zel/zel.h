@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "aircraft_state_blocks.h"
-#include "failure_table.h"
-#include "flight_data_record.h"
-#include "session_writer.h"
-#include "sim_autopilot.h"
-#include "sim_session.h"
-#include "simulation_command.h"
-#include "simulator_commands.h"
+#include "plugins/zel/aircraft_state_blocks.h"
+#include "plugins/zel/failure_table.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/session_writer.h"
+#include "plugins/zel/sim_autopilot.h"
+#include "plugins/zel/sim_session.h"
+#include "plugins/zel/simulation_command.h"
+#include "plugins/zel/simulator_commands.h"
 #include "varnel/i_system.h"
 
 namespace Zel {

@@ -6,7 +6,7 @@
 #include "shared/debug/debug.h"
 #include "varnel/i_system.h"
 #include "varnel/plugin_api.h"
-#include "zel.h"
+#include "plugins/zel/zel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../src/client_connection.h"
+#include "simconnect/src/client_connection.h"
 #include "simconnect/protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

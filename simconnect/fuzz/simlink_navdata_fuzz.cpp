@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "nav_data.h"
+#include "simhost/nav_data.h"
 #include "shared/debug/debug.h"
-#include "weather.h"
+#include "simhost/weather.h"
 
 namespace {
 

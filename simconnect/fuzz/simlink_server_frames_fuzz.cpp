@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "client_session.h"
+#include "simhost/client_session.h"
 #include "shared/debug/debug.h"
 #include "simconnect/protocol.h"
-#include "simulation.h"
+#include "simhost/simulation.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The client's socket: connect with a bounded wait, send under a lock with no SIGPIPE, receive
 // without blocking inside dispatch. A malformed frame from simhost ends the link with a log line.
-#include "client_connection.h"
+#include "simconnect/src/client_connection.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "client_connection.h"
+#include "simconnect/src/client_connection.h"
 
 namespace SimConnectClient {
 

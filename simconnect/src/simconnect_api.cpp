@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client_connection.h"
+#include "simconnect/src/client_connection.h"
 #include "simconnect/simconnect.h"
 
 using SimConnectClient::Connection;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
-#include "plugins/kov/pex/pages/demo_route.h"
+#include "plugins/kov/pages/demo_route.h"
 #include "plugins/kov/route/route.h"
 
 namespace {

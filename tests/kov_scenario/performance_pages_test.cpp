@@ -2,7 +2,7 @@
 // the screens, what block 6 holds afterwards, and EXEC acting on what is modified.
 #include <cmath>
 
-#include "plugins/kov/pex/page.h"
+#include "plugins/kov/pages/page.h"
 #include "tests/kov_scenario/scenario_fixture.h"
 #include "varnel/data_flight_management.h"
 #include "varnel/data_ids.h"

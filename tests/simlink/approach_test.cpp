@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "radios.h"
-#include "simulation.h"
+#include "simhost/radios.h"
+#include "simhost/simulation.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

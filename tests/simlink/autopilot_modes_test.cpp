@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "radios.h"
-#include "simulation.h"
+#include "simhost/radios.h"
+#include "simhost/simulation.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -16,7 +16,6 @@ namespace {
 using namespace SimHost;
 
 constexpr double kRad = 3.14159265358979323846 / 180.0;
-constexpr double kThresholdLat = 40.62201778, kThresholdLon = -73.78558529, kRunwayTrue = 30.66;
 
 const char* const kAirports = R"({"airports": [{
     "ident": "KJFK", "latitude": 40.64244691, "longitude": -73.78112251, "elevation_ft": 13, "magvar_deg": -13.1,

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "simulation.h"
+#include "simhost/simulation.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "simconnect/protocol.h"
 #include "simconnect/simconnect.h"
-#include "src/client_connection.h"
+#include "simconnect/src/client_connection.h"
 #include "tests/support/flooding_simulator.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // simhost's command line: the options it documents, and the values it refuses.
 #include <gtest/gtest.h>
 
-#include "host_options.h"
+#include "simhost/host_options.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "flight_variables.h"
-#include "nav_data.h"
+#include "plugins/zel/flight_variables.h"
+#include "simhost/nav_data.h"
 #include "shared/debug/debug.h"
-#include "sim_variables.h"
-#include "simulation.h"
-#include "units.h"
-#include "weather.h"
+#include "simhost/sim_variables.h"
+#include "simhost/simulation.h"
+#include "simhost/units.h"
+#include "simhost/weather.h"
 
 namespace {
 

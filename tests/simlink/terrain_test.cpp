@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "nav_data.h"
-#include "terrain.h"
+#include "simhost/nav_data.h"
+#include "simhost/terrain.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Airport lookups, runway and parking details, and the repositioning sequence with its geometry.
 #include <cmath>
 
-#include "command_fixture.h"
-#include "reposition.h"
+#include "tests/tav/command_fixture.h"
+#include "plugins/tav/reposition.h"
 #include "varnel/data_sim_commands.h"
 
 namespace {

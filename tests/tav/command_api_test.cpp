@@ -1,7 +1,7 @@
 // The dispatcher, the start-up handshake and the simulator-state, payload and failure commands.
 #include <cmath>
 
-#include "command_fixture.h"
+#include "tests/tav/command_fixture.h"
 #include "varnel/data_failures.h"
 #include "varnel/data_fuel.h"
 #include "varnel/data_payload.h"

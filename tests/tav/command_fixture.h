@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tav.h"
-#include "tav_test_support.h"
+#include "plugins/tav/tav.h"
+#include "tests/tav/tav_test_support.h"
 #include "tests/support/log_capture.h"
 #include "varnel/data_ids.h"
 

@@ -1,5 +1,5 @@
 // Weather themes and observations, clock, season, traffic, and the environment read-back.
-#include "command_fixture.h"
+#include "tests/tav/command_fixture.h"
 #include "varnel/data_air_data.h"
 #include "varnel/data_altitude.h"
 #include "varnel/data_gps_position.h"

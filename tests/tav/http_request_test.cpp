@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "http_request.h"
+#include "plugins/tav/http_request.h"
 
 namespace {
 

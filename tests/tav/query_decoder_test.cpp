@@ -3,10 +3,10 @@
 
 #include <climits>
 
-#include "query_decoder.h"
-#include "tav_test_support.h"
+#include "plugins/tav/query_decoder.h"
+#include "tests/tav/tav_test_support.h"
 #include "tests/support/log_capture.h"
-#include "xml_reply.h"
+#include "plugins/tav/xml_reply.h"
 
 namespace {
 

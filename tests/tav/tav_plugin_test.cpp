@@ -13,7 +13,7 @@
 
 #include "host/config/config_data.h"
 #include "host/system/system.h"
-#include "tav_test_support.h"
+#include "tests/tav/tav_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/simhost_process.h"
 #include "tests/support/temp_folder.h"

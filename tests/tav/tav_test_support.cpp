@@ -1,5 +1,5 @@
 // The instructor station's test stand-ins.
-#include "tav_test_support.h"
+#include "tests/tav/tav_test_support.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

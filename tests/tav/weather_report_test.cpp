@@ -1,7 +1,7 @@
 // The observation text the instructor's weather builds, and the reader of the simulator's texts.
 #include <gtest/gtest.h>
 
-#include "weather_report.h"
+#include "plugins/tav/weather_report.h"
 
 namespace {
 

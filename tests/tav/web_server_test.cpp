@@ -9,12 +9,12 @@
 
 #include <regex>
 
-#include "tav.h"
-#include "tav_test_support.h"
+#include "plugins/tav/tav.h"
+#include "tests/tav/tav_test_support.h"
 #include "tests/support/log_capture.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_sim_commands.h"
-#include "web_server.h"
+#include "plugins/tav/web_server.h"
 
 namespace {
 

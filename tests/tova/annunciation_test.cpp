@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "tova_fixture.h"
+#include "tests/tova/tova_fixture.h"
 
 namespace TovaTest {
 

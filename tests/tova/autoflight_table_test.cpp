@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "flight_fixture.h"
+#include "tests/tova/flight_fixture.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_sim_commands.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "tova_fixture.h"
+#include "tests/tova/tova_fixture.h"
 
 namespace TovaTest {
 

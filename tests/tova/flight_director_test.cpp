@@ -2,7 +2,7 @@
 // which bars show, and the easing of a large change.
 #include <functional>
 
-#include "tova_fixture.h"
+#include "tests/tova/tova_fixture.h"
 
 namespace TovaTest {
 

@@ -1,5 +1,5 @@
 // The closed-loop flight fixture.
-#include "flight_fixture.h"
+#include "tests/tova/flight_fixture.h"
 
 #include <chrono>
 #include <cmath>

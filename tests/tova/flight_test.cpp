@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flight_fixture.h"
+#include "tests/tova/flight_fixture.h"
 
 namespace TovaFlight {
 

@@ -2,7 +2,7 @@
 // level change thrust by annunciated mode, take-off/go-around, and when it does nothing at all.
 #include <functional>
 
-#include "tova_fixture.h"
+#include "tests/tova/tova_fixture.h"
 
 namespace TovaTest {
 

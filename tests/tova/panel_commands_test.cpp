@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "tova_fixture.h"
+#include "tests/tova/tova_fixture.h"
 
 namespace TovaTest {
 

@@ -1,5 +1,5 @@
 // The fake bus of the autoflight tests.
-#include "tova_fixture.h"
+#include "tests/tova/tova_fixture.h"
 
 #include "varnel/data_ids.h"
 

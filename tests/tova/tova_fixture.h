@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/null_system.h"
-#include "autoflight.h"
+#include "plugins/tova/autoflight.h"
 #include "varnel/data_sim_commands.h"
 
 namespace TovaTest {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "traffic_classifier.h"
+#include "plugins/welm/traffic_classifier.h"
 #include "varnel/data_traffic.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "traffic_classifier.h"
-#include "traffic_picture.h"
+#include "plugins/welm/traffic_classifier.h"
+#include "plugins/welm/traffic_picture.h"
 
 namespace {
 

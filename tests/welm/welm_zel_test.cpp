@@ -14,7 +14,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/simhost_process.h"
 #include "tests/support/temp_folder.h"
-#include "traffic_classifier.h"
+#include "plugins/welm/traffic_classifier.h"
 #include "varnel/data_altitude.h"
 #include "varnel/data_flight_management.h"
 #include "varnel/data_ids.h"

@@ -6,7 +6,7 @@
 #include "varnel/data_flight_ident.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_position.h"
-#include "zel_fixture.h"
+#include "tests/zel/zel_fixture.h"
 
 namespace ZelTest {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flight_data_request.h"
+#include "plugins/zel/flight_data_request.h"
 #include "tests/support/log_capture.h"
 
 using namespace Zel;

@@ -18,7 +18,7 @@
 #include "varnel/data_mcp.h"
 #include "varnel/data_position.h"
 #include "varnel/data_radio_nav.h"
-#include "zel_fixture.h"
+#include "tests/zel/zel_fixture.h"
 
 namespace ZelTest {
 

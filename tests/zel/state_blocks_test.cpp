@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "flight_variables.h"
-#include "state_conversions.h"
+#include "plugins/zel/flight_variables.h"
+#include "plugins/zel/state_conversions.h"
 #include "varnel/data_air_data.h"
 #include "varnel/data_airspeed.h"
 #include "varnel/data_altitude.h"
@@ -25,7 +25,7 @@
 #include "varnel/data_payload.h"
 #include "varnel/data_position.h"
 #include "varnel/data_radio_nav.h"
-#include "zel_fixture.h"
+#include "tests/zel/zel_fixture.h"
 
 namespace ZelTest {
 

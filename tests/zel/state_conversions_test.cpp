@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "state_conversions.h"
+#include "plugins/zel/state_conversions.h"
 
 using namespace Zel;
 

@@ -1,12 +1,12 @@
 // The ZEL test fixture and the observing client.
-#include "zel_fixture.h"
+#include "tests/zel/zel_fixture.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
-#include "flight_variables.h"
+#include "plugins/zel/flight_variables.h"
 
 namespace ZelTest {
 

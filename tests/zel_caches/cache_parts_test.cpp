@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "grid_blur.h"
-#include "grid_cache.h"
-#include "level_selection.h"
-#include "terrain_cache_grid.h"
+#include "plugins/zel/grid_blur.h"
+#include "plugins/zel/grid_cache.h"
+#include "plugins/zel/level_selection.h"
+#include "plugins/zel/terrain_cache_grid.h"
 #include "tests/support/log_capture.h"
-#include "traffic_data_request.h"
-#include "traffic_list_cache.h"
+#include "plugins/zel/traffic_data_request.h"
+#include "plugins/zel/traffic_list_cache.h"
 
 namespace {
 

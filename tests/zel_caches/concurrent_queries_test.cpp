@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "flight_data_record.h"
-#include "flight_variables.h"
-#include "traffic_data_request.h"
+#include "plugins/zel/flight_data_record.h"
+#include "plugins/zel/flight_variables.h"
+#include "plugins/zel/traffic_data_request.h"
 #include "varnel/data_ids.h"
-#include "world_queries.h"
+#include "plugins/zel/world_queries.h"
 
 namespace {
 

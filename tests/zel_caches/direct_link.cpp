@@ -1,10 +1,10 @@
 // The direct-link fixture.
-#include "direct_link.h"
+#include "tests/zel_caches/direct_link.h"
 
 #include <chrono>
 #include <thread>
 
-#include "flight_variables.h"
+#include "plugins/zel/flight_variables.h"
 
 namespace ZelCacheTest {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "data_request.h"
-#include "flight_data_record.h"
+#include "plugins/zel/data_request.h"
+#include "plugins/zel/flight_data_record.h"
 #include "tests/support/simhost_process.h"
-#include "terrain_data_request.h"
-#include "world_caches.h"
+#include "plugins/zel/terrain_data_request.h"
+#include "plugins/zel/world_caches.h"
 
 namespace ZelCacheTest {
 

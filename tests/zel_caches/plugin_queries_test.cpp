@@ -17,8 +17,8 @@
 #include "varnel/data_position.h"
 #include "varnel/data_traffic_density.h"
 #include "varnel/data_world_queries.h"
-#include "weather.h"
-#include "zel_fixture.h"
+#include "simhost/weather.h"
+#include "tests/zel/zel_fixture.h"
 
 namespace ZelTest {
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "direct_link.h"
-#include "flight_variables.h"
-#include "terrain.h"
-#include "terrain_data_request.h"
+#include "tests/zel_caches/direct_link.h"
+#include "plugins/zel/flight_variables.h"
+#include "simhost/terrain.h"
+#include "plugins/zel/terrain_data_request.h"
 #include "tests/support/log_capture.h"
-#include "world_queries.h"
+#include "plugins/zel/world_queries.h"
 
 namespace ZelCacheTest {
 

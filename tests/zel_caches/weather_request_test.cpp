@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "direct_link.h"
-#include "flight_variables.h"
-#include "grid_blur.h"
+#include "tests/zel_caches/direct_link.h"
+#include "plugins/zel/flight_variables.h"
+#include "plugins/zel/grid_blur.h"
 #include "tests/support/log_capture.h"
-#include "weather.h"
-#include "weather_data_request.h"
-#include "world_queries.h"
+#include "simhost/weather.h"
+#include "plugins/zel/weather_data_request.h"
+#include "plugins/zel/world_queries.h"
 
 namespace ZelCacheTest {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "autopilot_commands.h"
-#include "fake_simulator_writer.h"
-#include "simulator_commands.h"
+#include "plugins/zel/autopilot_commands.h"
+#include "tests/zel_commands/fake_simulator_writer.h"
+#include "plugins/zel/simulator_commands.h"
 #include "tests/support/log_capture.h"
 #include "varnel/data_ids.h"
 

@@ -1,5 +1,5 @@
 // Connecting the fixture and waiting for simhost's values.
-#include "command_link_fixture.h"
+#include "tests/zel_commands/command_link_fixture.h"
 
 #include <cmath>
 

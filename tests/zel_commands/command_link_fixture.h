@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "sim_reader.h"
-#include "zel_fixture.h"
+#include "tests/zel_commands/sim_reader.h"
+#include "tests/zel/zel_fixture.h"
 
 namespace ZelCommandsTest {
 

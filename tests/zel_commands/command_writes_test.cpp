@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_simulator_writer.h"
-#include "simulator_commands.h"
+#include "tests/zel_commands/fake_simulator_writer.h"
+#include "plugins/zel/simulator_commands.h"
 #include "tests/support/log_capture.h"
 #include "varnel/data_ids.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "command_link_fixture.h"
+#include "tests/zel_commands/command_link_fixture.h"
 #include "varnel/data_failures.h"
 #include "varnel/data_flight_ident.h"
 #include "varnel/data_fuel.h"

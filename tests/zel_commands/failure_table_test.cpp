@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "failure_table.h"
-#include "fake_simulator_writer.h"
+#include "plugins/zel/failure_table.h"
+#include "tests/zel_commands/fake_simulator_writer.h"
 #include "tests/support/log_capture.h"
 
 namespace ZelCommandsTest {

@@ -2,7 +2,7 @@
 // the simulator's failure events, forced variables and frozen surfaces, and cleared again.
 #include <cmath>
 
-#include "command_link_fixture.h"
+#include "tests/zel_commands/command_link_fixture.h"
 #include "varnel/data_failures.h"
 #include "varnel/data_flight_controls.h"
 #include "varnel/data_ids.h"

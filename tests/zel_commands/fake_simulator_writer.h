@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator_writer.h"
+#include "plugins/zel/simulator_writer.h"
 
 namespace ZelCommandsTest {
 

@@ -1,5 +1,5 @@
 // One tagged request per read, with a fresh definition each time.
-#include "sim_reader.h"
+#include "tests/zel_commands/sim_reader.h"
 
 #include <cmath>
 

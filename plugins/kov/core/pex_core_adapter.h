@@ -3,7 +3,7 @@
 #pragma once
 
 #include "plugins/kov/core/kov_core.h"
-#include "plugins/kov/pex/i_core.h"
+#include "plugins/kov/pages/i_core.h"
 
 class PexCoreAdapter : public PEX::ICore {
 public:

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "http_request.h"
-#include "query_decoder.h"
+#include "plugins/tav/http_request.h"
+#include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
-#include "weather_report.h"
-#include "xml_reply.h"
+#include "plugins/tav/weather_report.h"
+#include "plugins/tav/xml_reply.h"
 
 namespace {
 

@@ -1,0 +1,40 @@
+// The one place that maps page ids to page classes.
+#include "plugins/kov/pages/page_factory.h"
+
+#include "plugins/kov/pages/message.h"
+#include "plugins/kov/pages/page_dep_arr.h"
+#include "plugins/kov/pages/page_ident.h"
+#include "plugins/kov/pages/page_index.h"
+#include "plugins/kov/pages/page_approach.h"
+#include "plugins/kov/pages/page_n1_limit.h"
+#include "plugins/kov/pages/page_perf.h"
+#include "plugins/kov/pages/page_route.h"
+#include "plugins/kov/pages/page_takeoff.h"
+#include "varnel/pex_unit.h"
+
+namespace PEX {
+
+std::shared_ptr<Page> CreatePage(PageId id, PEXUnit* unit) {
+    switch (id) {
+        case kPageIdent: return std::make_shared<PageIdent>(unit);
+        case kPageIndex: return std::make_shared<PageIndex>(unit);
+        case kPageRoute: return std::make_shared<PageRoute>(unit);
+        case kPageDepArr: return std::make_shared<PageDepArr>(unit);
+        case kPagePerf: return std::make_shared<PagePerf>(unit);
+        case kPageN1Limit: return std::make_shared<PageN1Limit>(unit);
+        case kPageTakeoff: return std::make_shared<PageTakeoff>(unit);
+        case kPageApproach: return std::make_shared<PageApproach>(unit);
+        default: return nullptr;
+    }
+}
+
+void OpenPage(PEXUnit* unit, PageId id) {
+    std::shared_ptr<Page> page = CreatePage(id, unit);
+    if (page) {
+        unit->SetPendingPage(std::move(page));
+    } else {
+        unit->ShowMessage(kMessageKeyFunctionInop);
+    }
+}
+
+}  // namespace PEX

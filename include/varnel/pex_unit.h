@@ -54,6 +54,8 @@ public:
 
     /// Any thread: appends a key code under the key lock. False when the queue is full.
     bool QueueKey(int32_t key);
+    /// Any thread: puts a key at the head of the queue, to be processed before anything queued.
+    void RequeueKey(int32_t key);
     /// Simulation thread: refreshes the page, switches pages, processes queued keys.
     void Step();
     /// Any thread: copies the screen image. False while starting up (out shows the

@@ -93,7 +93,7 @@ struct PromptCase {
 
 TEST_F(PexUnitTest, PromptsToPagesNotBuiltShowInop) {
     const PromptCase indexPrompts[] = {
-        {"2L", "POS INIT"}, {"6L", "OFFSET"}, {"1R", "NAV DATA"}, {"3R", "ALTN DEST"},
+        {"6L", "OFFSET"}, {"1R", "NAV DATA"}, {"3R", "ALTN DEST"},
     };
     unit.Step();
     Press(unit, {"INIT REF"});
@@ -109,7 +109,7 @@ TEST_F(PexUnitTest, PromptsToPagesNotBuiltShowInop) {
     }
 }
 
-TEST_F(PexUnitTest, PromptsAndKeysOpenThePerformancePages) {
+TEST_F(PexUnitTest, PromptsAndKeysOpenThePerformanceAndPositionPages) {
     const struct {
         const char* keys[2];
         const char* title;
@@ -118,6 +118,10 @@ TEST_F(PexUnitTest, PromptsAndKeysOpenThePerformancePages) {
         {{"INIT REF", "4L"}, "TAKEOFF REF"},
         {{"INIT REF", "5L"}, "APPROACH REF"},
         {{"N1 LIMIT", nullptr}, "N1 LIMIT"},
+        {{"INIT REF", "2L"}, "POS INIT"},
+        {{"INIT REF", "1L"}, "IDENT"},
+        {{"6R", nullptr}, "POS INIT"},
+        {{"MENU", nullptr}, "MENU"},
     };
     unit.Step();
     for (const auto& c : cases) {
@@ -151,11 +155,12 @@ TEST_F(PexUnitTest, IndexKeysWithoutPagesDoNothing) {
     EXPECT_EQ(screen.messageLight, 0);
 }
 
-TEST_F(PexUnitTest, IdentPosInitPromptIsInop) {
+TEST_F(PexUnitTest, IdentPosInitPromptOpensPosInit) {
     unit.Step();
     Press(unit, {"6R"});
-    EXPECT_EQ(Copy().titleLine.text, "IDENT");
-    EXPECT_EQ(Scratchpad(), "KEY/FUNCTION INOP");
+    unit.Step();
+    EXPECT_EQ(Copy().titleLine.text, "POS INIT");
+    EXPECT_EQ(Copy().messageLight, 0);
 }
 
 TEST_F(PexUnitTest, IdentLinesKeepTheirSmallAndLargeAttributes) {

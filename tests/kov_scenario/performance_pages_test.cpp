@@ -220,14 +220,15 @@ TEST_F(PerformancePages, TakeoffRefSpeedsFromTheTables) {
     EXPECT_EQ(Block()->speedVR, 134);
     EXPECT_EQ(Block()->speedV2, 140);
 
-    // QRH off hides the computed speeds; the pre-flight prompt has no page yet.
+    // QRH off hides the computed speeds; the pre-flight prompt leads to what is missing first.
     Keys({"6R"});
     EXPECT_EQ(ScreenText()[12], Row("<POS INIT", "QRH  ON>"));
     EXPECT_EQ(Record(PEX::CentreRightRecord(0)), "");
     Keys({"6L"});
-    EXPECT_EQ(ScreenText().back(), "KEY/FUNCTION INOP");
+    EXPECT_EQ(ScreenText()[0], Centred("POS INIT"));
+    EXPECT_EQ(ScreenText().back(), "");
 
-    Keys({"CLR", "NEXT PAGE"});
+    Keys({"INIT REF", "4L", "NEXT PAGE"});
     const Lines second = {
         Centred("TAKEOFF REF"),
         Row(" RW WIND", "RW COND"),  Row("---" DEG "/---", "DRY"),

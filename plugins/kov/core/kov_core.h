@@ -63,6 +63,8 @@ public:
     int32_t climbThrust = 0;
     /// Added to the approach speed, knots.
     float windCorrection = 0.0f;
+    /// Set on POS INIT; null at start. Simulation thread only.
+    Airport* referenceAirport = nullptr;
 
     /// Configuration as read at construction.
     const std::string& NavDataPath() const { return navDataPath; }

@@ -2,6 +2,8 @@
 #include "plugins/kov/core/pex_core_adapter.h"
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
+#include "varnel/data_airspeed.h"
+#include "varnel/data_gps_position.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_irs_position.h"
 #include "varnel/data_position.h"
@@ -89,4 +91,26 @@ bool PexCoreAdapter::InTheAir() {
     ISystem* system = core->System();
     if (!system || !system->GetData(kDataPosition, &block) || !block) return false;
     return static_cast<const DataPosition*>(block)->onGround == 0;
+}
+
+namespace {
+
+void* FetchBlock(ISystem* system, int32_t id) {
+    void* block = nullptr;
+    if (!system || !system->GetData(id, &block)) return nullptr;
+    return block;
+}
+
+}  // namespace
+
+const DataGpsPosition* PexCoreAdapter::GpsPosition() {
+    return static_cast<const DataGpsPosition*>(FetchBlock(core->System(), kDataGpsPosition));
+}
+
+DataIrsPosition* PexCoreAdapter::IrsPosition() {
+    return static_cast<DataIrsPosition*>(FetchBlock(core->System(), kDataIrsPosition));
+}
+
+const DataAirspeed* PexCoreAdapter::Airspeed() {
+    return static_cast<const DataAirspeed*>(FetchBlock(core->System(), kDataAirspeed));
 }

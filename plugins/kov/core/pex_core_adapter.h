@@ -28,6 +28,10 @@ public:
     int32_t LandingVref(int32_t flaps, int32_t tonnes) override;
     bool IrsPositionsSet() override;
     bool InTheAir() override;
+    const DataGpsPosition* GpsPosition() override;
+    DataIrsPosition* IrsPosition() override;
+    const DataAirspeed* Airspeed() override;
+    Airport** ReferenceAirport() override { return &core->referenceAirport; }
 
 private:
     KOVCore* core;

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 
+class Airport;
 class NavigationDatabase;
 class NavigationDatabaseImpl;
 class Route;
+struct DataAirspeed;
 struct DataFlightManagement;
+struct DataGpsPosition;
+struct DataIrsPosition;
 struct DataYAD;
 
 namespace PEX {
@@ -68,6 +72,17 @@ public:
     virtual bool IrsPositionsSet() { return false; }
     /// Block 2 is there and says the aircraft is in the air.
     virtual bool InTheAir() { return false; }
+
+    // The position pages work on these; a core without the simulator link answers null.
+
+    /// Block 57, the GPS positions and UTC time, or null.
+    virtual const DataGpsPosition* GpsPosition() { return nullptr; }
+    /// Block 58, the inertial positions the pilot sets, or null.
+    virtual DataIrsPosition* IrsPosition() { return nullptr; }
+    /// Block 5 for the ground speed, or null.
+    virtual const DataAirspeed* Airspeed() { return nullptr; }
+    /// The core's reference airport (null until the pilot sets one); null without a core.
+    virtual Airport** ReferenceAirport() { return nullptr; }
 };
 
 }  // namespace PEX

@@ -6,8 +6,10 @@
 #include "plugins/kov/pages/page_ident.h"
 #include "plugins/kov/pages/page_index.h"
 #include "plugins/kov/pages/page_approach.h"
+#include "plugins/kov/pages/page_menu.h"
 #include "plugins/kov/pages/page_n1_limit.h"
 #include "plugins/kov/pages/page_perf.h"
+#include "plugins/kov/pages/page_pos.h"
 #include "plugins/kov/pages/page_route.h"
 #include "plugins/kov/pages/page_takeoff.h"
 #include "varnel/pex_unit.h"
@@ -24,6 +26,8 @@ std::shared_ptr<Page> CreatePage(PageId id, PEXUnit* unit) {
         case kPageN1Limit: return std::make_shared<PageN1Limit>(unit);
         case kPageTakeoff: return std::make_shared<PageTakeoff>(unit);
         case kPageApproach: return std::make_shared<PageApproach>(unit);
+        case kPagePos: return std::make_shared<PagePos>(unit);
+        case kPageMenu: return std::make_shared<PageMenu>(unit);
         default: return nullptr;
     }
 }

@@ -11,6 +11,7 @@
 #include "plugins/kov/pages/message.h"
 #include "plugins/kov/pages/page_factory.h"
 #include "plugins/kov/pages/demo_route.h"
+#include "plugins/kov/pages/resolve_fix.h"
 #include "plugins/kov/route/route.h"
 #include "shared/debug/debug.h"
 #include "varnel/airport.h"
@@ -319,7 +320,7 @@ void PageRoute::EntryKey(Route& route, NavigationDatabaseImpl* database, int32_t
     if (left >= 0) {
         EnterVia(route, database, index);
     } else {
-        EnterTo(route, database, index);
+        EnterTo(route, database, index, key);
     }
 }
 
@@ -342,10 +343,9 @@ void PageRoute::EnterVia(Route& route, NavigationDatabaseImpl* database, size_t 
     unit->ClearScratchpad();
 }
 
-void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t index) {
+void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t index, int32_t key) {
     std::string& scratchpad = unit->scratchpadText;
     const bool freeLine = index == route.entries.size();
-    // A choice made on SEL DESIRED comes back with this key and an empty scratchpad.
     if (scratchpad.empty() && !selectedObject) {
         if (!freeLine && route.entries[index].to) scratchpad = route.entries[index].to->ident;
         return;
@@ -367,7 +367,8 @@ void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t i
         reference = next.from ? next.from : next.to;
     }
     if (!reference && index > 0) reference = route.entries[index - 1].to;
-    NavObject* fix = ResolveFix(database, scratchpad, reference);
+    NavObject* fix = nullptr;
+    if (!ResolveFix(*this, &fix, database, key, reference, scratchpad)) return;  // SEL DESIRED asks
     if (!fix) {
         unit->ShowMessage(kMessageNotInDataBase);
         return;
@@ -378,31 +379,6 @@ void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t i
         route.SetEntry(index, "", fix);
     }
     unit->ClearScratchpad();
-}
-
-NavObject* PageRoute::ResolveFix(NavigationDatabaseImpl* database, const std::string& ident,
-                                 const NavObject* reference) {
-    if (selectedObject) {
-        NavObject* chosen = selectedObject;
-        selectedObject = nullptr;
-        return chosen;
-    }
-    std::vector<NavObject*> candidates;
-    // A procedure load may be appending points to the object list on its own thread.
-    database->Lock();
-    candidates = database->FindFixes(ident.c_str());
-    database->Unlock();
-    if (candidates.empty()) return nullptr;
-    if (candidates.size() > 1 && reference) {
-        // Without a selection page the nearest candidate is the one meant.
-        auto distance = [reference](const NavObject* object) {
-            return NavigationDatabaseImpl::DistanceNm(reference->latitude, reference->longitude, object->latitude,
-                                                      object->longitude);
-        };
-        return *std::min_element(candidates.begin(), candidates.end(),
-                                 [&](const NavObject* a, const NavObject* b) { return distance(a) < distance(b); });
-    }
-    return candidates.front();
 }
 
 }  // namespace PEX

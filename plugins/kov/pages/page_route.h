@@ -36,9 +36,7 @@ private:
     bool PromptKey(Route& route, int32_t key);
     void EnterAirport(Route& route, NavigationDatabaseImpl* database, bool origin);
     void EnterVia(Route& route, NavigationDatabaseImpl* database, size_t index);
-    void EnterTo(Route& route, NavigationDatabaseImpl* database, size_t index);
-    /// The fix an identifier names (the SEL DESIRED answer first), or null when none.
-    NavObject* ResolveFix(NavigationDatabaseImpl* database, const std::string& ident, const NavObject* reference);
+    void EnterTo(Route& route, NavigationDatabaseImpl* database, size_t index, int32_t key);
 };
 
 }  // namespace PEX

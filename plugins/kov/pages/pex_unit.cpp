@@ -34,6 +34,11 @@ bool PEXUnit::QueueKey(int32_t key) {
     return true;
 }
 
+void PEXUnit::RequeueKey(int32_t key) {
+    std::lock_guard<std::mutex> lock(keyLock);
+    keyQueue.push_front(key);
+}
+
 bool PEXUnit::TakeKey(int32_t* key) {
     std::lock_guard<std::mutex> lock(keyLock);
     if (keyQueue.empty()) return false;

@@ -33,7 +33,12 @@ bool PageKey(int32_t key, PEX::PageId* id) {
 }  // namespace
 
 void PEXUnit::ProcessKey(int32_t key) {
-    if (currentPage) currentPage->HandleKey(key);
+    if (currentPage) {
+        currentPage->HandleKey(key);
+        // A SEL DESIRED answer belongs to the one key it came back with; one the page did not
+        // take must not answer a later, unrelated entry.
+        currentPage->selectedObject = nullptr;
+    }
 
     PEX::PageId pageId;
     if (PageKey(key, &pageId)) {

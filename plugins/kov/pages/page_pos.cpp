@@ -31,10 +31,18 @@ std::string CompactPosition(const std::string& text) {
     return text.substr(0, 3) + text.substr(4, 4) + text.substr(9, 4) + text.substr(14);
 }
 
+/// Value of count digits at from (already checked to be digits).
+int Digits(const std::string& entry, size_t from, size_t count) {
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) value = value * 10 + (entry[i] - '0');
+    return value;
+}
+
+/// Degrees of "Hdd(d)mm.m" at from; south and west negative.
 double Angle(const std::string& entry, size_t from, size_t degreeDigits) {
-    const double degrees = std::stod(entry.substr(from + 1, degreeDigits));
-    const double minutes = std::stod(entry.substr(from + 1 + degreeDigits, 4));
-    const double angle = degrees + minutes / 60.0;
+    const size_t minutesAt = from + 1 + degreeDigits;
+    const int tenthsOfMinute = Digits(entry, minutesAt, 2) * 10 + Digits(entry, minutesAt + 3, 1);
+    const double angle = Digits(entry, from + 1, degreeDigits) + tenthsOfMinute / 600.0;
     const char hemisphere = entry[from];
     return hemisphere == 'S' || hemisphere == 'W' ? -angle : angle;
 }

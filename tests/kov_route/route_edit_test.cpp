@@ -70,11 +70,12 @@ TEST(RouteEdit, EntriesBySetAndDelete) {
     ASSERT_TRUE(route.DeleteEntry(1));
     route.SetArrivalProcedures(nullptr, world.Star("MERIT2"), nullptr, nullptr, nullptr);
     route.Rebuild(&world.db);
-    // Typing over a discontinuity marker (before the STAR, which starts at HFD) makes it an
-    // ordinary entry.
-    ASSERT_EQ(Entries(route.entries), "DCT>DPK | |>HFD MERIT2>MERIT*");
-    ASSERT_TRUE(route.SetEntry(1, "", world.Fix("HFD")));
-    EXPECT_EQ(route.entries[1].isDiscontinuity, 0);
+    // The STAR starts at HFD: it carries the break, and the pilot's next line goes in front of
+    // it, on the free line, where it closes the gap.
+    ASSERT_EQ(Entries(route.entries), "DCT>DPK MERIT2>MERIT*");
+    EXPECT_EQ(route.FreeIndex(), 1u);
+    route.AppendEntry("", world.Fix("HFD"));
+    EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>HFD MERIT2>MERIT*");
     route.Rebuild(&world.db);
     EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>HFD MERIT2>MERIT");
     EXPECT_EQ(Idents(route.allLegs), "KJFK DPK HFD MERIT");

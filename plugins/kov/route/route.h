@@ -18,6 +18,8 @@ struct RouteEntry {
     uint8_t isProcedure = 0;          ///< 1: made from a SID, STAR or approach by the rebuild
     uint8_t discontinuityBefore = 0;  ///< 1: the route does not join up where this entry starts
     uint8_t isDiscontinuity = 0;      ///< 1: a discontinuity marker made by the rebuild
+    /// With isProcedure: a STAR or approach line. These close the route, after the pilot's free line.
+    uint8_t isArrival = 0;
     /// Airway name, procedure name ("SID.TRANSITION"), or empty for DIRECT.
     std::string via;
     std::vector<RouteLeg> entryLegs;
@@ -54,13 +56,26 @@ public:
                               Procedure* approachTransition);
     /// False (and no change) for text longer than 8 characters.
     [[nodiscard]] bool SetFlightNumber(const std::string& text);
+    /// Adds a pilot's line at the end of the en-route lines, in front of the STAR and approach.
     void AppendEntry(const std::string& via, NavObject* to);
+    /// Index of the pilot's free line: after the SID and the pilot's lines, before the arrival
+    /// lines. The caller holds the lock.
+    size_t FreeIndex() const;
     /// False when index is not an entry.
     bool SetEntry(size_t index, const std::string& via, NavObject* to);
     /// False when index is not an entry.
     bool DeleteEntry(size_t index);
     /// Status 1: activated, waiting for EXEC.
     void Activate();
+    /// Closes the break at that index of `allLegs` (a null leg): an airway that cannot be flown
+    /// becomes a DIRECT to its exit, a line without an exit goes, and a STAR that does not join
+    /// gets a DIRECT to its first fix on the free line. False (and no change) when the index is
+    /// no break or nothing the pilot could type closes it (an approach after a STAR's vectors).
+    /// Works on the built entries; the caller rebuilds first.
+    bool CloseDiscontinuity(size_t allLegIndex);
+    /// Puts a DIRECT to the fix into the break at that index of `allLegs`, in front of the line
+    /// that starts after it. False as for CloseDiscontinuity.
+    bool FillDiscontinuity(size_t allLegIndex, NavObject* fix);
 
     /// Rebuilds the leg lists from the selections and entries unless `built` is set. Takes the
     /// lock only to copy the inputs and to store the results, which are dropped when an edit

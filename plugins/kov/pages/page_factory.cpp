@@ -3,8 +3,10 @@
 
 #include "plugins/kov/pages/message.h"
 #include "plugins/kov/pages/page_dep_arr.h"
+#include "plugins/kov/pages/page_hold.h"
 #include "plugins/kov/pages/page_ident.h"
 #include "plugins/kov/pages/page_index.h"
+#include "plugins/kov/pages/page_legs.h"
 #include "plugins/kov/pages/page_approach.h"
 #include "plugins/kov/pages/page_n1_limit.h"
 #include "plugins/kov/pages/page_perf.h"
@@ -24,6 +26,8 @@ std::shared_ptr<Page> CreatePage(PageId id, PEXUnit* unit) {
         case kPageN1Limit: return std::make_shared<PageN1Limit>(unit);
         case kPageTakeoff: return std::make_shared<PageTakeoff>(unit);
         case kPageApproach: return std::make_shared<PageApproach>(unit);
+        case kPageLegs: return std::make_shared<PageLegs>(unit);
+        case kPageHold: return std::make_shared<PageHold>(unit);
         default: return nullptr;
     }
 }

@@ -35,6 +35,7 @@ void Route::SetOrigin(Airport* airport) {
     activeLegIndex = 0;
     entries.clear();
     allLegs.clear();
+    hold = RouteHold();
     departure.airport = airport;
     built = 0;
 }
@@ -171,6 +172,12 @@ bool Route::FillDiscontinuity(size_t allLegIndex, NavObject* fix) {
     return SetEntry(owner, "", fix);
 }
 
+void Route::SetHold(const RouteHold& newHold) {
+    Guard guard(lock);
+    hold = newHold;
+    built = 0;
+}
+
 void Route::Activate() {
     Guard guard(lock);
     status = kRouteActivated;
@@ -189,6 +196,7 @@ void Route::CopyFrom(const Route& other) {
     built = other.built;
     entries = other.entries;
     allLegs = other.allLegs;
+    hold = other.hold;
 }
 
 void Execute(Route* modified, Route* active) {
@@ -208,7 +216,7 @@ void Erase(Route* modified, Route* active) {
 bool RoutesEqual(const Route& a, const Route& b) {
     // Everything EXEC would carry over counts: selections, names and every leg list.
     if (a.departure != b.departure || a.arrival != b.arrival || a.flightNumber != b.flightNumber ||
-        a.companyRoute != b.companyRoute)
+        a.companyRoute != b.companyRoute || a.hold != b.hold)
         return false;
     if (a.entries.size() != b.entries.size() || a.allLegs.size() != b.allLegs.size() ||
         a.legs.size() != b.legs.size())
@@ -229,6 +237,12 @@ bool IsModified(const Route& modified, const Route& active) {
     Guard first(modified.lock);
     Guard second(active.lock);
     return active.status == kRouteExecuted && !RoutesEqual(modified, active);
+}
+
+std::vector<int64_t> FlattenedIndices(const Route& route) {
+    std::vector<int64_t> sources;
+    (void)RouteBuilder::DisplayLegs(route.departure, route.allLegs, &sources);
+    return sources;
 }
 
 bool ReferenceElevation(const Route& route, double latitudeDeg, double longitudeDeg, float* elevationFt) {

@@ -27,6 +27,19 @@ struct RouteEntry {
     NavObject* to = nullptr;    ///< the fix the entry ends at (not owned)
 };
 
+/// A holding pattern the pilot put at a fix of the route.
+struct RouteHold {
+    NavObject* fix = nullptr;       ///< null: no hold (not owned)
+    float inboundCourseDeg = 0.0f;  ///< true course flown into the fix
+    uint8_t turnLeft = 0;           ///< 0 right turns, 1 left turns
+    float legTimeMin = 1.0f;        ///< minutes of the inbound leg
+    bool operator==(const RouteHold& other) const {
+        return fix == other.fix && inboundCourseDeg == other.inboundCourseDeg && turnLeft == other.turnLeft &&
+               legTimeMin == other.legTimeMin;
+    }
+    bool operator!=(const RouteHold& other) const { return !(*this == other); }
+};
+
 class Route : public RouteImage {
 public:
     Route() = default;
@@ -41,6 +54,8 @@ public:
     std::vector<RouteEntry> entries;
     /// The flattened legs; a null fix marks a discontinuity.
     std::vector<RouteLeg> allLegs;
+    /// The hold the pilot entered; it goes when its fix leaves the route.
+    RouteHold hold;
 
     // Edits. Each takes the lock and clears `built`.
 
@@ -65,6 +80,8 @@ public:
     bool SetEntry(size_t index, const std::string& via, NavObject* to);
     /// False when index is not an entry.
     bool DeleteEntry(size_t index);
+    /// Replaces the hold (an empty record removes it).
+    void SetHold(const RouteHold& newHold);
     /// Status 1: activated, waiting for EXEC.
     void Activate();
     /// Closes the break at that index of `allLegs` (a null leg): an airway that cannot be flown
@@ -94,11 +111,16 @@ void Execute(Route* modified, Route* active);
 /// ERASE: the active route over the modified route (same lock order).
 void Erase(Route* modified, Route* active);
 /// Same selections of both terminals, flight number and company route, same entries (via,
-/// legs' fixes and constraints, from, to), and equal flattened and display legs. The caller
+/// legs' fixes and constraints, from, to), equal flattened and display legs, and the same hold. The caller
 /// holds both locks.
 bool RoutesEqual(const Route& a, const Route& b);
 /// True when the active route is executed and the two differ ("MOD"). Takes both locks.
 bool IsModified(const Route& modified, const Route& active);
+
+/// For each leg of `legs`, the index in `allLegs` of the same leg: `legs` leaves out the breaks
+/// and the fixes without a position, so the two lists are not indexed alike. -1 for the origin
+/// when `allLegs` does not begin with it. The caller holds the route's lock.
+std::vector<int64_t> FlattenedIndices(const Route& route);
 
 /// Elevation in feet of whichever of the route's origin and destination is nearer to the
 /// position (the origin on a tie or without destination). False without either airport.

@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "plugins/kov/route/route_geometry.h"
 #include "varnel/airport.h"
@@ -279,4 +281,8 @@ void Route::Rebuild(NavigationDatabaseImpl* database) {
     legs = std::move(newLegs);
     entries = std::move(newEntries);
     allLegs = std::move(newAllLegs);
+    // A hold belongs to its fix on the route: an edit that takes the fix away takes the hold.
+    if (hold.fix && std::none_of(allLegs.begin(), allLegs.end(),
+                                 [this](const RouteLeg& leg) { return leg.fix == hold.fix; }))
+        hold = RouteHold();
 }

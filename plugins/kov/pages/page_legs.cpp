@@ -118,7 +118,8 @@ void PageLegs::Render(int32_t page) {
     }
     if (lines[LeftRecord(5)].label.empty()) SetLabel(LeftRecord(5), kRnpLabel);
     if (planMode) {
-        SetLabel(RightRecord(5), "MAP CTR");
+        // A break's line in that label row keeps it whole.
+        if (lines[LeftRecord(5)].label == kRnpLabel) SetLabel(RightRecord(5), "MAP CTR");
         Append(RightRecord(5), "STEP>");
     }
 }

@@ -149,7 +149,8 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
     if (arrival.approach)
         built.push_back(ProcedureEntry(arrival.approachTransition, arrival.approach,
                                        ProcedureVia(arrival.approach, arrival.approachTransition)));
-    for (size_t i = built.size(); i-- > 0 && built[i].isProcedure && !built[i].isArrival;) {
+    // The procedure lines at the end are the arrival's, unless the only one is the SID.
+    for (size_t i = built.size(); i-- > 0 && built[i].isProcedure;) {
         if (i == 0 && departure.sid) break;
         built[i].isArrival = 1;
     }

@@ -72,6 +72,13 @@ public:
     bool InTheAir() override { return inTheAir; }
     const char* SupplementalDate() override { return suppDate; }
     std::string PerformanceModel() override { return "VR-2"; }
+    /// Routes for the flight plan pages; null: none.
+    Route* modifiedRoute = nullptr;
+    Route* activeRoute = nullptr;
+    NavigationDatabaseImpl* databaseImpl = nullptr;
+    Route* ModifiedRoute() override { return modifiedRoute; }
+    Route* ActiveRoute() override { return activeRoute; }
+    NavigationDatabaseImpl* NavDatabaseImpl() override { return databaseImpl; }
     int32_t PerformanceEngineRating() override { return 27; }
 };
 

@@ -2,6 +2,7 @@
 // reference elevation, the course formula's quadrants, and edits racing a rebuild.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -70,11 +71,12 @@ TEST(RouteEdit, EntriesBySetAndDelete) {
     ASSERT_TRUE(route.DeleteEntry(1));
     route.SetArrivalProcedures(nullptr, world.Star("MERIT2"), nullptr, nullptr, nullptr);
     route.Rebuild(&world.db);
-    // Typing over a discontinuity marker (before the STAR, which starts at HFD) makes it an
-    // ordinary entry.
-    ASSERT_EQ(Entries(route.entries), "DCT>DPK | |>HFD MERIT2>MERIT*");
-    ASSERT_TRUE(route.SetEntry(1, "", world.Fix("HFD")));
-    EXPECT_EQ(route.entries[1].isDiscontinuity, 0);
+    // The STAR starts at HFD: it carries the break, and the pilot's next line goes in front of
+    // it, on the free line, where it closes the gap.
+    ASSERT_EQ(Entries(route.entries), "DCT>DPK MERIT2>MERIT*");
+    EXPECT_EQ(route.FreeIndex(), 1u);
+    route.AppendEntry("", world.Fix("HFD"));
+    EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>HFD MERIT2>MERIT*");
     route.Rebuild(&world.db);
     EXPECT_EQ(Entries(route.entries), "DCT>DPK DCT>HFD MERIT2>MERIT");
     EXPECT_EQ(Idents(route.allLegs), "KJFK DPK HFD MERIT");
@@ -274,4 +276,132 @@ TEST(ProcedureRunways, ServedRunwaysAndLabels) {
         EXPECT_EQ(ServesRunway(c.text, c.runway), c.serves);
         EXPECT_EQ(RunwayLabel(c.text), c.label);
     }
+}
+
+// The display legs leave out breaks and fixes without a position, so an index into them is
+// not an index into the flattened legs: each display leg is found by its leg.
+TEST(RouteLegs, FlattenedIndexOfEachDisplayLeg) {
+    struct Case {
+        const char* name;
+        const char* line;
+        bool sidAndArrival;
+        const char* expected;  // flattened index of each display leg, "-" for none
+    };
+    const Case cases[] = {
+        // 04L DPK BRIGS SAX HFD MERIT - HFD MERIT 22L: the break shifts the approach by one.
+        {"break before the approach", "KJFK 04L DCT BRIGS DCT SAX KEWR", true, "0 1 2 3 4 5 7 8 9"},
+        // The runway is the origin but no leg of the list when the first entry starts nowhere.
+        {"origin not among the legs", "KJFK 04L J1 HFD", false, "-"},
+        // A DIRECT from the runway starts with the runway itself.
+        {"direct from the runway", "KJFK 04L DCT DPK J1 HFD", false, "0 1 2 3"},
+        // The airway after a break: KJFK DPK MERIT - SAX.
+        {"airway that cannot be flown", "KJFK DCT DPK DCT MERIT J1 SAX DCT SAX", false, "0 1 2 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteFixture::World world;
+        Route route;
+        world.Build(&route, c.line);
+        if (c.sidAndArrival) {
+            route.SetDepartureProcedures(world.db.FindRunway(world.AirportOf("KJFK"), "04L"), world.Sid("DPK1"),
+                                         world.Sid("DPK1", "BRIGS"));
+            route.SetArrivalProcedures(world.db.FindRunway(world.AirportOf("KEWR"), "22L"), world.Star("MERIT2"),
+                                       world.Star("MERIT2", "SAX"), world.Approach("I22L"),
+                                       world.Approach("I22L", "HFD"));
+        }
+        route.Rebuild(&world.db);
+        const std::vector<int64_t> indices = FlattenedIndices(route);
+        ASSERT_EQ(indices.size(), route.legs.size());
+        std::string text;
+        for (size_t i = 0; i < indices.size(); ++i) {
+            if (!text.empty()) text += ' ';
+            text += indices[i] < 0 ? "-" : std::to_string(indices[i]);
+            if (indices[i] >= 0) {
+                EXPECT_EQ(route.allLegs[static_cast<size_t>(indices[i])].fix, route.legs[i].fix) << i;
+            }
+        }
+        EXPECT_EQ(text, c.expected);
+    }
+}
+
+// DELETE on a break, or a fix typed into it, from the LEGS page.
+TEST(RouteLegs, BreaksClosedAndFilled) {
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* star;     // STAR of KEWR, or null
+        const char* fill;     // fix typed into the break, or null for DELETE
+        bool accepted;
+        const char* entries;  // after the rebuild
+        const char* allLegs;
+    };
+    const Case cases[] = {
+        {"airway that cannot be flown becomes a DIRECT to its exit", "KJFK DCT DPK DCT MERIT J1 SAX", nullptr, nullptr,
+         true, "DCT>DPK DCT>MERIT DCT>SAX", "KJFK DPK MERIT SAX"},
+        {"airway without an exit goes", "KJFK DCT DPK J1 - DCT SAX", nullptr, nullptr, true, "DCT>DPK DCT>SAX",
+         "KJFK DPK SAX"},
+        {"STAR joined by a DIRECT to its first fix", "KJFK DCT DPK KEWR", "MERIT2", nullptr, true,
+         "DCT>DPK DCT>HFD MERIT2>MERIT", "KJFK DPK HFD MERIT"},
+        {"fix typed into the break before the STAR", "KJFK DCT DPK KEWR", "MERIT2", "SAX", true,
+         "DCT>DPK DCT>SAX MERIT2>MERIT*", "KJFK DPK SAX - HFD MERIT"},
+        {"fix typed in front of an airway without an exit", "KJFK DCT DPK J1 -", nullptr, "MERIT", true,
+         "DCT>DPK DCT>MERIT J1>?*", "KJFK DPK MERIT -"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteFixture::World world;
+        Route route;
+        world.Build(&route, c.line);
+        if (c.star) route.SetArrivalProcedures(nullptr, world.Star(c.star), nullptr, nullptr, nullptr);
+        route.Rebuild(&world.db);
+        const auto gap = std::find_if(route.allLegs.begin(), route.allLegs.end(),
+                                      [](const RouteLeg& leg) { return !leg.fix; });
+        ASSERT_NE(gap, route.allLegs.end());
+        const size_t index = static_cast<size_t>(gap - route.allLegs.begin());
+        EXPECT_FALSE(route.CloseDiscontinuity(index - 1)) << "a fix is no break";
+        const bool accepted =
+            c.fill ? route.FillDiscontinuity(index, world.Fix(c.fill)) : route.CloseDiscontinuity(index);
+        EXPECT_EQ(accepted, c.accepted);
+        route.Rebuild(&world.db);
+        EXPECT_EQ(Entries(route.entries), c.entries);
+        EXPECT_EQ(Idents(route.allLegs), c.allLegs);
+    }
+}
+
+// An approach that does not join the STAR before it: no pilot's line goes between them.
+TEST(RouteLegs, BreakBetweenStarAndApproachStays) {
+    RouteFixture::World world;
+    Route route;
+    world.Build(&route, "KJFK DCT HFD KEWR");
+    route.SetArrivalProcedures(nullptr, world.Star("MERIT2"), nullptr, world.Approach("I22L"),
+                               world.Approach("I22L", "HFD"));
+    route.Rebuild(&world.db);
+    ASSERT_EQ(Idents(route.allLegs), "KJFK HFD MERIT - HFD MERIT 22L");
+    EXPECT_FALSE(route.CloseDiscontinuity(3));
+    EXPECT_FALSE(route.FillDiscontinuity(3, world.Fix("SAX")));
+    EXPECT_EQ(route.built, 1) << "nothing changed";
+}
+
+// A hold is part of what EXEC carries over, and it goes with its fix.
+TEST(RouteLegs, HoldIsAModificationAndFollowsItsFix) {
+    RouteFixture::World world;
+    Route modified;
+    Route active;
+    world.Build(&modified, "KJFK DCT DPK DCT MERIT KEWR");
+    modified.Rebuild(&world.db);
+    Execute(&modified, &active);
+    EXPECT_FALSE(IsModified(modified, active));
+    RouteHold hold;
+    hold.fix = world.Fix("MERIT");
+    hold.inboundCourseDeg = 0.0f;
+    modified.SetHold(hold);
+    modified.Rebuild(&world.db);
+    EXPECT_TRUE(IsModified(modified, active));
+    Execute(&modified, &active);
+    EXPECT_EQ(active.hold, hold);
+    ASSERT_TRUE(modified.DeleteEntry(1));
+    modified.Rebuild(&world.db);
+    EXPECT_EQ(modified.hold.fix, nullptr) << "MERIT left the route";
+    Erase(&modified, &active);
+    EXPECT_EQ(modified.hold, hold);
 }

@@ -85,6 +85,112 @@ TEST(RouteRebuild, RoutesFromLines) {
     }
 }
 
+// Lines typed in front of a STAR or an approach, as the RTE page types them: an airway on the
+// free line ("J1"), its exit on the same line ("J1>HFD"), or a DIRECT on the free line
+// ("DCT>SAX"). The free line stands before the arrival lines, so a pilot's line never lands
+// after them, and no generated line goes in among the pilot's lines.
+struct ArrivalCase {
+    const char* name;
+    const char* line;
+    const char* star;  // "NAME" or "NAME.TRANSITION", or null
+    const char* approach;
+    std::vector<const char*> typed;
+    const char* entries;  // after the last rebuild
+    const char* allLegs;
+};
+
+/// "NAME" or "NAME.TRANSITION" split into the two words.
+std::pair<std::string, std::string> ProcedureWords(const char* text) {
+    std::string name = text;
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos) return {name, ""};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+/// Each pilot line (not generated) as "index:VIA>TO".
+std::vector<std::string> PilotLines(const Route& route) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < route.entries.size(); ++i) {
+        const RouteEntry& entry = route.entries[i];
+        if (entry.isProcedure) continue;
+        lines.push_back(std::to_string(i) + ":" + (entry.isDirect ? "DCT" : entry.via) + ">" +
+                        (entry.to ? entry.to->ident : "?"));
+    }
+    return lines;
+}
+
+const ArrivalCase kArrivalRoutes[] = {
+    {"airway to the STAR's first fix", "KJFK DCT DPK KEWR", "MERIT2", nullptr, {"J1", "J1>HFD"},
+     "DCT>DPK J1>HFD MERIT2>MERIT", "KJFK DPK MERIT HFD MERIT"},
+    {"direct to the STAR transition", "KJFK DCT DPK KEWR", "MERIT2.SAX", nullptr, {"DCT>SAX"},
+     "DCT>DPK DCT>SAX MERIT2.SAX>MERIT", "KJFK DPK SAX HFD MERIT"},
+    {"airway to the approach transition", "KJFK DCT DPK KEWR", nullptr, "I22L.HFD", {"J1", "J1>HFD"},
+     "DCT>DPK J1>HFD I22L.HFD>22L", "KJFK DPK MERIT HFD MERIT 22L"},
+    {"every line typed in front of STAR and approach", "KJFK KEWR", "MERIT2", "I22L", {"DCT>DPK", "J1", "J1>HFD"},
+     "DCT>DPK J1>HFD MERIT2>MERIT I22L>22L", "KJFK DPK MERIT HFD MERIT 22L"},
+    // The airway's own box stands for the gap; the STAR adds none.
+    {"airway still waiting for its exit before the STAR", "KJFK DCT DPK KEWR", "MERIT2", nullptr, {"J1"},
+     "DCT>DPK J1>?* MERIT2>MERIT", "KJFK DPK - HFD MERIT"},
+    // The STAR ends at MERIT, the approach transition starts at HFD: the approach carries that
+    // break, and the pilot's DIRECT still goes in front of the STAR.
+    {"approach that does not join the STAR", "KJFK DCT DPK KEWR", "MERIT2", "I22L.HFD", {"DCT>HFD"},
+     "DCT>DPK DCT>HFD MERIT2>MERIT I22L.HFD>22L*", "KJFK DPK HFD MERIT - HFD MERIT 22L"},
+};
+
+TEST(RouteRebuild, LinesTypedInFrontOfArrivalsKeepTheirRows) {
+    for (const ArrivalCase& c : kArrivalRoutes) {
+        SCOPED_TRACE(c.name);
+        RouteFixture::World world;
+        Route route;
+        world.Build(&route, c.line);
+        Procedure* star = nullptr;
+        Procedure* starTransition = nullptr;
+        Procedure* approach = nullptr;
+        Procedure* approachTransition = nullptr;
+        if (c.star) {
+            auto [name, transition] = ProcedureWords(c.star);
+            star = world.Star(name.c_str());
+            if (!transition.empty()) starTransition = world.Star(name.c_str(), transition.c_str());
+        }
+        if (c.approach) {
+            auto [name, transition] = ProcedureWords(c.approach);
+            approach = world.Approach(name.c_str());
+            if (!transition.empty()) approachTransition = world.Approach(name.c_str(), transition.c_str());
+        }
+        route.SetArrivalProcedures(nullptr, star, starTransition, approach, approachTransition);
+        route.Rebuild(&world.db);
+
+        size_t lastTyped = 0;
+        for (const char* step : c.typed) {
+            SCOPED_TRACE(step);
+            const std::string text = step;
+            const size_t arrow = text.find('>');
+            if (arrow == std::string::npos || text.compare(0, arrow, "DCT") == 0) {
+                // On the free line: the new line takes the free line's row.
+                const size_t freeIndex = route.FreeIndex();
+                if (arrow == std::string::npos) {
+                    route.AppendEntry(text, nullptr);
+                } else {
+                    route.AppendEntry("", world.Fix(text.substr(arrow + 1).c_str()));
+                }
+                ASSERT_LT(freeIndex, route.entries.size());
+                EXPECT_EQ(route.entries[freeIndex].isProcedure, 0);
+                lastTyped = freeIndex;
+            } else {
+                // The exit on the row where the airway was typed.
+                ASSERT_EQ(route.entries[lastTyped].via, text.substr(0, arrow));
+                ASSERT_TRUE(route.SetEntry(lastTyped, text.substr(0, arrow), world.Fix(text.substr(arrow + 1).c_str())));
+            }
+            const std::vector<std::string> typed = PilotLines(route);
+            route.Rebuild(&world.db);
+            EXPECT_EQ(PilotLines(route), typed);
+            EXPECT_EQ(route.FreeIndex(), lastTyped + 1) << "the free line follows the last line typed";
+        }
+        EXPECT_EQ(Entries(route.entries), c.entries);
+        EXPECT_EQ(Idents(route.allLegs), c.allLegs);
+    }
+}
+
 TEST(RouteRebuild, ProceduresWithTransitionsLegByLeg) {
     RouteFixture::World world;
     Route route;
@@ -96,9 +202,9 @@ TEST(RouteRebuild, ProceduresWithTransitionsLegByLeg) {
     route.Rebuild(&world.db);
 
     // The route joins the SID at BRIGS; the STAR starts at SAX where the route ends; the
-    // approach transition starts at HFD, which is not where the STAR ends (MERIT).
-    EXPECT_EQ(Entries(route.entries),
-              "DPK1.BRIGS>BRIGS DCT>BRIGS DCT>SAX MERIT2.SAX>MERIT | |>HFD I22L.HFD>22L*");
+    // approach transition starts at HFD, which is not where the STAR ends (MERIT): the
+    // approach line carries the break, and no generated line goes in front of it.
+    EXPECT_EQ(Entries(route.entries), "DPK1.BRIGS>BRIGS DCT>BRIGS DCT>SAX MERIT2.SAX>MERIT I22L.HFD>22L*");
     EXPECT_EQ(Idents(route.allLegs), "04L DPK BRIGS SAX HFD MERIT - HFD MERIT 22L");
     // The SID's runway leg is the display list's start, not a second leg.
     EXPECT_EQ(Idents(route.legs), "04L DPK BRIGS SAX HFD MERIT HFD MERIT 22L");

@@ -140,6 +140,88 @@ TEST_F(Scenario, FirstEntryStartsAtTheRunway) {
     EXPECT_EQ(routes.modified.legs[2].fix->ident, "LAURN");
 }
 
+// En-route lines typed in front of a STAR (CAMRN5, from SIE) and of an approach (ILS 31L, from
+// ZACHS), one key per step: the free line stands before the arrival line and holds the one box
+// for the fix that joins it; VIA then TO on one row gives the airway its exit; every line stays
+// on the row it was typed on.
+struct ArrivalStep {
+    std::vector<std::string> keys;
+    Lines screen;
+};
+
+struct ArrivalScript {
+    const char* name;
+    std::vector<std::string> selection;  // on the destination's ARRIVALS page
+    std::vector<ArrivalStep> steps;
+    const char* legs;  // Describe of the modified route at the end
+};
+
+const ArrivalScript kArrivalScripts[] = {
+    {"STAR",
+     {"DEP ARR", "2R", "1L"},
+     {
+         {{"RTE", "NEXT PAGE"},
+          {"          RTE", " VIA", "-----              @@@@@", "THEN", "CAMRN5             CAMRN", "", "", "", "",
+           "", "", "------------------------", "               ACTIVATE>", ""}},
+         {{"RBV", "1R"},
+          {"          RTE", " VIA", "DIRECT               RBV", "-- ROUTE DISCONTINUITY -",
+           "-----              @@@@@", "THEN", "CAMRN5             CAMRN", "", "", "", "", "------------------------",
+           "               ACTIVATE>", ""}},
+         {{"J222", "2L"},
+          {"          RTE", " VIA", "DIRECT               RBV", "-- ROUTE DISCONTINUITY -",
+           "J222               @@@@@", "THEN", "-----              -----", "", "CAMRN5             CAMRN", "", "",
+           "------------------------", "               ACTIVATE>", ""}},
+         {{"LAURN", "2R"},
+          {"          RTE", " VIA", "DIRECT               RBV", "", "J222               LAURN",
+           "-- ROUTE DISCONTINUITY -", "-----              @@@@@", "THEN", "CAMRN5             CAMRN", "", "",
+           "------------------------", "               ACTIVATE>", ""}},
+         // CRI is not where the STAR starts: the DIRECT goes in front of it, and the free line
+         // keeps the box.
+         {{"CRI", "3R"},
+          {"          RTE", " VIA", "DIRECT               RBV", "", "J222               LAURN", "",
+           "DIRECT               CRI", "-- ROUTE DISCONTINUITY -", "-----              @@@@@", "THEN",
+           "CAMRN5             CAMRN", "------------------------", "               ACTIVATE>", ""}},
+     },
+     "KJFK/- KJFK   0: KJFK RBV LAURN CRI SIE BOTON HOGGS PANZE KARRS CAMRN"},
+    {"approach",
+     {"DEP ARR", "2R", "2R", "5L"},
+     {
+         {{"RTE", "NEXT PAGE", "RBV", "1R", "J222", "2L"},
+          {"          RTE", " VIA", "DIRECT               RBV", "-- ROUTE DISCONTINUITY -",
+           "J222               @@@@@", "THEN", "-----              -----", "", "ILS 31L            CHANT", "", "",
+           "------------------------", "               ACTIVATE>", ""}},
+         {{"LAURN", "2R"},
+          {"          RTE", " VIA", "DIRECT               RBV", "", "J222               LAURN",
+           "-- ROUTE DISCONTINUITY -", "-----              @@@@@", "THEN", "ILS 31L            CHANT", "", "",
+           "------------------------", "               ACTIVATE>", ""}},
+         {{"ZACHS", "3R"},
+          {"          RTE", " VIA", "DIRECT               RBV", "", "J222               LAURN", "",
+           "DIRECT             ZACHS", "", "-----              -----", "", "ILS 31L            CHANT",
+           "------------------------", "               ACTIVATE>", ""}},
+     },
+     "KJFK/- KJFK   0: KJFK RBV LAURN ZACHS MEALS 31L CHANT"},
+};
+
+TEST_F(Scenario, LinesTypedInFrontOfArrivalsKeepTheirRows) {
+    Keys({"RTE", "KJFK", "1L", "KJFK", "1R"});
+    WaitForProcedures("KJFK");
+    for (const ArrivalScript& script : kArrivalScripts) {
+        SCOPED_TRACE(script.name);
+        // A new origin starts an empty route.
+        Keys({"RTE", "KJFK", "1L", "KJFK", "1R"});
+        Keys(script.selection);
+        for (const ArrivalStep& step : script.steps) {
+            Keys(step.keys);
+            const Lines screen = ScreenText();
+            std::string keys;
+            for (const std::string& key : step.keys) keys += key + " ";
+            EXPECT_EQ(screen, step.screen) << "after " << keys;
+            for (const std::string& line : screen) std::printf("    %s\n", line.c_str());
+        }
+        EXPECT_EQ(Describe(CopyRoutes().modified), script.legs);
+    }
+}
+
 // DIRECT RBV, then J70 to HARTY, which does not pass RBV: the airway stays on the row it was
 // typed on with the break above it, and the next TO typed on that row is still its exit.
 const Lines kAirwayWaitingAfterDirect = {

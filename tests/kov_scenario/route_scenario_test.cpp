@@ -179,6 +179,7 @@ const Lines kArrivalsPage2 = {
     "",
 };
 
+// The free line stands in front of the STAR and holds the one box for the fix that joins it.
 const Lines kEntriesPage2 = {
     "          RTE",
     " VIA",
@@ -190,24 +191,18 @@ const Lines kEntriesPage2 = {
     "-- ROUTE DISCONTINUITY -",
     "-----              @@@@@",
     "THEN",
-    "-----                SEY",
+    "PARCH4.SEY     (VECTORS)",
     "------------------------",
     "               ACTIVATE>",
     "",
 };
 
+// After the STAR's vectors the approach starts anew: the break shows above its own line.
 const Lines kEntriesPage3 = {
     "          RTE",
-    " VIA",
-    "PARCH4.SEY     (VECTORS)",
     "-- ROUTE DISCONTINUITY -",
-    "-----              @@@@@",
-    "THEN",
-    "-----              CHANT",
-    "",
     "ILS 31L.CHANT      CHANT",
-    "",
-    "-----              -----",
+    "", "", "", "", "", "", "", "",
     "------------------------",
     "               ACTIVATE>",
     "",
@@ -236,9 +231,9 @@ const Lines kModified = {
     "-- ROUTE DISCONTINUITY -",
     "-----              @@@@@",
     "THEN",
-    "-----                SEY",
-    "",
     "PARCH4.SEY     (VECTORS)",
+    "-- ROUTE DISCONTINUITY -",
+    "ILS 31L.CHANT      CHANT",
     "------------------------",
     "<ERASE        PERF INIT>",
     "",
@@ -255,7 +250,7 @@ const Lines kErased = {
     "-- ROUTE DISCONTINUITY -",
     "-----              @@@@@",
     "THEN",
-    "-----                SEY",
+    "PARCH4.SEY     (VECTORS)",
     "------------------------",
     "              PERF INIT>",
     "",

@@ -3,8 +3,10 @@
 
 #include "plugins/kov/pages/message.h"
 #include "plugins/kov/pages/page_dep_arr.h"
+#include "plugins/kov/pages/page_hold.h"
 #include "plugins/kov/pages/page_ident.h"
 #include "plugins/kov/pages/page_index.h"
+#include "plugins/kov/pages/page_legs.h"
 #include "plugins/kov/pages/page_approach.h"
 #include "plugins/kov/pages/page_menu.h"
 #include "plugins/kov/pages/page_n1_limit.h"
@@ -28,6 +30,8 @@ std::shared_ptr<Page> CreatePage(PageId id, PEXUnit* unit) {
         case kPageApproach: return std::make_shared<PageApproach>(unit);
         case kPagePos: return std::make_shared<PagePos>(unit);
         case kPageMenu: return std::make_shared<PageMenu>(unit);
+        case kPageLegs: return std::make_shared<PageLegs>(unit);
+        case kPageHold: return std::make_shared<PageHold>(unit);
         default: return nullptr;
     }
 }

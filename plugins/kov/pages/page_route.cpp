@@ -110,16 +110,18 @@ void PageRoute::RenderPlan(const Route& route) {
 
 void PageRoute::RenderEntries(const Route& route, int32_t page) {
     SetLabel(LeftRecord(0), " VIA");
+    // Lines: the SID and the pilot's lines, the free line, then the STAR and approach lines.
     const size_t count = route.entries.size();
+    const size_t freeIndex = route.FreeIndex();
     const size_t first = FirstIndexOf(page);
     for (int row = 0; row < kEntriesPerPage; ++row) {
-        const size_t index = first + static_cast<size_t>(row);
-        if (index > count) break;
-        if (index == count) {
-            Append(LeftRecord(row), kDashes);
-            Append(RightRecord(row), kDashes);
-            break;
+        const size_t line = first + static_cast<size_t>(row);
+        if (line > count) break;
+        if (line == freeIndex) {
+            RenderFreeLine(route, row);
+            continue;
         }
+        const size_t index = line < freeIndex ? line : line - 1;
         const RouteEntry& entry = route.entries[index];
         if (entry.isDirect) {
             Append(LeftRecord(row), "DIRECT");
@@ -129,22 +131,43 @@ void PageRoute::RenderEntries(const Route& route, int32_t page) {
         if (entry.to) {
             Append(RightRecord(row), entry.to->ident);
             // A line that starts nowhere keeps its row and shows the break above itself; a box
-            // on the line before already stands for that gap. On the first row the break takes
-            // the place of the column heading.
-            const bool startsNowhere = entry.discontinuityBefore && !entry.isProcedure && !entry.isDiscontinuity &&
-                                       (index == 0 || route.entries[index - 1].to);
+            // on the line before already stands for that gap, and the free line shows the one
+            // in front of the first arrival line. On the first row the break takes the place
+            // of the column heading.
+            const bool boxAbove = index == 0 ? false
+                                  : index == freeIndex ? true
+                                                       : !route.entries[index - 1].to;
+            const bool startsNowhere = entry.discontinuityBefore && !entry.isDiscontinuity && !boxAbove;
             if (startsNowhere && (row == 0 || lines[LeftRecord(row)].label.empty())) {
                 if (row == 0) SetLabel(LeftRecord(0), "");
                 SetLabel(CentreRecord(row), kDiscontinuity);
             }
         } else {
-            Append(RightRecord(row), kBoxes);
-            // The break is announced above the box unless that line already has a label (VIA,
-            // or THEN under another box); the route goes on below it.
-            if (lines[LeftRecord(row)].label.empty()) SetLabel(CentreRecord(row), kDiscontinuity);
-            if (row + 1 < kEntriesPerPage) SetLabel(LeftRecord(row + 1), "THEN");
+            RenderBox(row);
         }
     }
+}
+
+void PageRoute::RenderFreeLine(const Route& route, int row) {
+    Append(LeftRecord(row), kDashes);
+    const size_t index = route.FreeIndex();
+    // The arrival that does not join is waiting for the fix that joins it, here; a box on the
+    // pilot's last line already asks for one.
+    const bool arrivalBreak = index < route.entries.size() && route.entries[index].discontinuityBefore &&
+                              (index == 0 || route.entries[index - 1].to);
+    if (arrivalBreak) {
+        RenderBox(row);
+    } else {
+        Append(RightRecord(row), kDashes);
+    }
+}
+
+void PageRoute::RenderBox(int row) {
+    Append(RightRecord(row), kBoxes);
+    // The break is announced above the box unless that line already has a label (VIA, or THEN
+    // under another box); the route goes on below it.
+    if (lines[LeftRecord(row)].label.empty()) SetLabel(CentreRecord(row), kDiscontinuity);
+    if (row + 1 < kEntriesPerPage) SetLabel(LeftRecord(row + 1), "THEN");
 }
 
 void PageRoute::RenderPrompts(bool modified, uint32_t status) {
@@ -295,9 +318,11 @@ void PageRoute::EntryKey(Route& route, NavigationDatabaseImpl* database, int32_t
     const int right = RightLineSelectRow(key);
     const int row = left >= 0 ? left : right;
     if (row < 0 || row >= kEntriesPerPage) return;
-    const size_t index = FirstIndexOf(pageNumber) + static_cast<size_t>(row);
-    if (index > route.entries.size()) return;
-    const bool freeLine = index == route.entries.size();
+    const size_t line = FirstIndexOf(pageNumber) + static_cast<size_t>(row);
+    if (line > route.entries.size()) return;
+    const size_t freeIndex = route.FreeIndex();
+    const bool freeLine = line == freeIndex;
+    const size_t index = line <= freeIndex ? line : line - 1;
     const bool generated = !freeLine && route.entries[index].isProcedure;
     if (generated && (!unit->scratchpadText.empty() || selectedObject)) {
         // A SID, STAR or approach line is rebuilt from the DEP/ARR selections every step, so an
@@ -318,15 +343,14 @@ void PageRoute::EntryKey(Route& route, NavigationDatabaseImpl* database, int32_t
         return;
     }
     if (left >= 0) {
-        EnterVia(route, database, index);
+        EnterVia(route, database, index, freeLine);
     } else {
-        EnterTo(route, database, index, key);
+        EnterTo(route, database, index, key, freeLine);
     }
 }
 
-void PageRoute::EnterVia(Route& route, NavigationDatabaseImpl* database, size_t index) {
+void PageRoute::EnterVia(Route& route, NavigationDatabaseImpl* database, size_t index, bool freeLine) {
     std::string& scratchpad = unit->scratchpadText;
-    const bool freeLine = index == route.entries.size();
     if (scratchpad.empty()) {
         if (!freeLine) scratchpad = route.entries[index].via;
         return;
@@ -343,9 +367,8 @@ void PageRoute::EnterVia(Route& route, NavigationDatabaseImpl* database, size_t 
     unit->ClearScratchpad();
 }
 
-void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t index, int32_t key) {
+void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t index, int32_t key, bool freeLine) {
     std::string& scratchpad = unit->scratchpadText;
-    const bool freeLine = index == route.entries.size();
     if (scratchpad.empty() && !selectedObject) {
         if (!freeLine && route.entries[index].to) scratchpad = route.entries[index].to->ident;
         return;
@@ -362,8 +385,9 @@ void PageRoute::EnterTo(Route& route, NavigationDatabaseImpl* database, size_t i
     }
     // Candidates are ranked from where the route goes on after this line.
     const NavObject* reference = nullptr;
-    if (index + 1 < route.entries.size()) {
-        const RouteEntry& next = route.entries[index + 1];
+    const size_t nextIndex = freeLine ? index : index + 1;
+    if (nextIndex < route.entries.size()) {
+        const RouteEntry& next = route.entries[nextIndex];
         reference = next.from ? next.from : next.to;
     }
     if (!reference && index > 0) reference = route.entries[index - 1].to;

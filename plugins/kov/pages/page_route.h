@@ -26,6 +26,9 @@ public:
 private:
     void RenderPlan(const Route& route);
     void RenderEntries(const Route& route, int32_t page);
+    void RenderFreeLine(const Route& route, int row);
+    /// "@@@@@" on the right of the row, the break above it and THEN under it.
+    void RenderBox(int row);
     void RenderPrompts(bool modified, uint32_t status);
 
     void PlanKey(Route& route, NavigationDatabaseImpl* database, int32_t key);
@@ -35,8 +38,8 @@ private:
     /// Row 6 of every page; true when the key was one of its prompts.
     bool PromptKey(Route& route, int32_t key);
     void EnterAirport(Route& route, NavigationDatabaseImpl* database, bool origin);
-    void EnterVia(Route& route, NavigationDatabaseImpl* database, size_t index);
-    void EnterTo(Route& route, NavigationDatabaseImpl* database, size_t index, int32_t key);
+    void EnterVia(Route& route, NavigationDatabaseImpl* database, size_t index, bool freeLine);
+    void EnterTo(Route& route, NavigationDatabaseImpl* database, size_t index, int32_t key, bool freeLine);
 };
 
 }  // namespace PEX

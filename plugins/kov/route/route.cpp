@@ -3,6 +3,7 @@
 #include "plugins/kov/route/route.h"
 
 #include "plugins/kov/route/procedure_runways.h"
+#include "plugins/kov/route/route_builder.h"
 #include "plugins/kov/route/route_geometry.h"
 #include "varnel/airport.h"
 
@@ -34,6 +35,7 @@ void Route::SetOrigin(Airport* airport) {
     activeLegIndex = 0;
     entries.clear();
     allLegs.clear();
+    hold = RouteHold();
     departure.airport = airport;
     built = 0;
 }
@@ -85,8 +87,15 @@ bool Route::SetFlightNumber(const std::string& text) {
 
 void Route::AppendEntry(const std::string& via, NavObject* to) {
     Guard guard(lock);
-    entries.emplace_back();
-    SetEntry(entries.size() - 1, via, to);
+    const size_t index = FreeIndex();
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index), RouteEntry());
+    SetEntry(index, via, to);
+}
+
+size_t Route::FreeIndex() const {
+    size_t index = entries.size();
+    while (index > 0 && entries[index - 1].isArrival) --index;
+    return index;
 }
 
 bool Route::SetEntry(size_t index, const std::string& via, NavObject* to) {
@@ -109,6 +118,66 @@ bool Route::DeleteEntry(size_t index) {
     return true;
 }
 
+namespace {
+
+/// The entry that starts after the break at that index of the flattened legs, or false.
+bool GapOwner(const Route& route, size_t allLegIndex, size_t* owner) {
+    if (allLegIndex >= route.allLegs.size() || route.allLegs[allLegIndex].fix) return false;
+    size_t gap = 0;
+    for (size_t i = 0; i < allLegIndex; ++i)
+        if (!route.allLegs[i].fix) ++gap;
+    std::vector<size_t> owners;
+    (void)RouteBuilder::Flatten(route.entries, nullptr, &owners);
+    if (gap >= owners.size()) return false;
+    *owner = owners[gap];
+    return true;
+}
+
+/// True for the first STAR or approach line: the free line in front of it is where the pilot
+/// joins the route to it.
+bool FirstArrival(const Route& route, size_t index) {
+    return route.entries[index].isArrival && (index == 0 || !route.entries[index - 1].isArrival);
+}
+
+}  // namespace
+
+bool Route::CloseDiscontinuity(size_t allLegIndex) {
+    Guard guard(lock);
+    size_t owner = 0;
+    if (!GapOwner(*this, allLegIndex, &owner)) return false;
+    const RouteEntry& entry = entries[owner];
+    if (!entry.isProcedure) {
+        if (!entry.entryLegs.empty()) return false;
+        // An airway that cannot be flown still names where the route goes on.
+        if (entry.to && !entry.isDirect) return SetEntry(owner, "", entry.to);
+        return DeleteEntry(owner);
+    }
+    if (!FirstArrival(*this, owner) || entry.entryLegs.empty()) return false;
+    NavObject* first = entry.entryLegs.front().fix;
+    if (!first || (first->latitude == 0.0 && first->longitude == 0.0)) return false;
+    AppendEntry("", first);
+    return true;
+}
+
+bool Route::FillDiscontinuity(size_t allLegIndex, NavObject* fix) {
+    Guard guard(lock);
+    size_t owner = 0;
+    if (!fix || !GapOwner(*this, allLegIndex, &owner)) return false;
+    if (entries[owner].isProcedure) {
+        if (!FirstArrival(*this, owner)) return false;
+        AppendEntry("", fix);
+        return true;
+    }
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(owner), RouteEntry());
+    return SetEntry(owner, "", fix);
+}
+
+void Route::SetHold(const RouteHold& newHold) {
+    Guard guard(lock);
+    hold = newHold;
+    built = 0;
+}
+
 void Route::Activate() {
     Guard guard(lock);
     status = kRouteActivated;
@@ -127,6 +196,7 @@ void Route::CopyFrom(const Route& other) {
     built = other.built;
     entries = other.entries;
     allLegs = other.allLegs;
+    hold = other.hold;
 }
 
 void Execute(Route* modified, Route* active) {
@@ -146,7 +216,7 @@ void Erase(Route* modified, Route* active) {
 bool RoutesEqual(const Route& a, const Route& b) {
     // Everything EXEC would carry over counts: selections, names and every leg list.
     if (a.departure != b.departure || a.arrival != b.arrival || a.flightNumber != b.flightNumber ||
-        a.companyRoute != b.companyRoute)
+        a.companyRoute != b.companyRoute || a.hold != b.hold)
         return false;
     if (a.entries.size() != b.entries.size() || a.allLegs.size() != b.allLegs.size() ||
         a.legs.size() != b.legs.size())
@@ -167,6 +237,12 @@ bool IsModified(const Route& modified, const Route& active) {
     Guard first(modified.lock);
     Guard second(active.lock);
     return active.status == kRouteExecuted && !RoutesEqual(modified, active);
+}
+
+std::vector<int64_t> FlattenedIndices(const Route& route) {
+    std::vector<int64_t> sources;
+    (void)RouteBuilder::DisplayLegs(route.departure, route.allLegs, &sources);
+    return sources;
 }
 
 bool ReferenceElevation(const Route& route, double latitudeDeg, double longitudeDeg, float* elevationFt) {

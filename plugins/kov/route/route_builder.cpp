@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "plugins/kov/route/route_geometry.h"
 #include "varnel/airport.h"
@@ -43,13 +45,6 @@ RouteEntry ProcedureEntry(const Procedure* first, const Procedure* second, std::
     AppendProcedureLegs(second, &entry.entryLegs);
     if (!entry.entryLegs.empty()) entry.to = entry.entryLegs.back().fix;
     return entry;
-}
-
-RouteEntry Marker(NavObject* to) {
-    RouteEntry marker;
-    marker.isDiscontinuity = 1;
-    marker.to = to;
-    return marker;
 }
 
 /// Whether a segment may be flown in its stored order, or against it: the first segment value
@@ -154,6 +149,11 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
     if (arrival.approach)
         built.push_back(ProcedureEntry(arrival.approachTransition, arrival.approach,
                                        ProcedureVia(arrival.approach, arrival.approachTransition)));
+    // The procedure lines at the end are the arrival's, unless the only one is the SID.
+    for (size_t i = built.size(); i-- > 0 && built[i].isProcedure;) {
+        if (i == 0 && departure.sid) break;
+        built[i].isArrival = 1;
+    }
 
     // Start fixes are worked out afresh every time, so none outlives the entry it came from.
     NavObject* start = StartFix(departure);
@@ -176,8 +176,9 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
         RouteEntry& entry = built[i];
         const NavObject* previousEnd = nullptr;
         if (i == 0) {
-            // A SID starts at its runway by construction; without an origin there is nothing to join.
-            if (entry.isProcedure || !start) continue;
+            // A SID starts at its runway by construction; without an origin there is nothing to
+            // join. A STAR or approach alone still has to be joined to the origin.
+            if ((entry.isProcedure && !entry.isArrival) || !start) continue;
             previousEnd = start;
         } else if (!built[i - 1].entryLegs.empty()) {
             previousEnd = built[i - 1].entryLegs.back().fix;
@@ -186,30 +187,23 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
             entry.discontinuityBefore = 1;
     }
 
-    std::vector<RouteEntry> marked;
-    marked.reserve(built.size() * 2);
-    for (size_t i = 0; i < built.size(); ++i) {
-        RouteEntry& entry = built[i];
-        // A pilot's line shows its own break: its box while it waits for its fix, the break
-        // above it when it starts nowhere. A generated line in front of it would move it down a
-        // row and take the next key typed on the row where it was. Only the generated arrival
-        // lines get markers, and none when the line before already shows a box for the gap.
-        const bool previousBox = i > 0 && !built[i - 1].to;
-        if (entry.discontinuityBefore && entry.isProcedure && !previousBox) {
-            marked.push_back(Marker(nullptr));
-            if (!entry.entryLegs.empty()) marked.push_back(Marker(entry.entryLegs.front().fix));
-        }
-        marked.push_back(std::move(entry));
-    }
-    return marked;
+    // No generated line goes in among the pilot's: a pilot's line shows its own break (its box
+    // while it waits for its exit, the break above it when it starts nowhere), and a STAR or
+    // approach that does not join shows it on the free line in front of it. A marker line would
+    // move the pilot's lines down a row and take the next key typed where they were.
+    return built;
 }
 
-std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries, const NavObject* start) {
+std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries, const NavObject* start,
+                              std::vector<size_t>* gapOwners) {
     std::vector<RouteLeg> legs;
-    for (const RouteEntry& entry : entries) {
-        if (entry.entryLegs.empty()) {
-            if (legs.empty() || legs.back().fix) legs.push_back(RouteLeg());
-            continue;
+    if (gapOwners) gapOwners->clear();
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const RouteEntry& entry = entries[index];
+        // One null leg stands for a break, however many lines lead into it.
+        if ((entry.entryLegs.empty() || entry.discontinuityBefore) && (legs.empty() || legs.back().fix)) {
+            legs.push_back(RouteLeg());
+            if (gapOwners) gapOwners->push_back(index);
         }
         for (const RouteLeg& leg : entry.entryLegs) {
             if (!legs.empty()) {
@@ -240,15 +234,26 @@ std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries, const NavO
     return legs;
 }
 
-std::vector<RouteLeg> DisplayLegs(const TerminalSelection& departure, const std::vector<RouteLeg>& allLegs) {
+std::vector<RouteLeg> DisplayLegs(const TerminalSelection& departure, const std::vector<RouteLeg>& allLegs,
+                                  std::vector<int64_t>* sources) {
     std::vector<RouteLeg> legs;
     legs.reserve(allLegs.size() + 1);
+    if (sources) sources->clear();
     NavObject* start = StartFix(departure);
-    if (start) legs.push_back(LegTo(start));
-    for (const RouteLeg& leg : allLegs) {
+    if (start) {
+        legs.push_back(LegTo(start));
+        if (sources) sources->push_back(-1);
+    }
+    for (size_t i = 0; i < allLegs.size(); ++i) {
+        const RouteLeg& leg = allLegs[i];
+        if (!HasCoordinates(leg.fix)) continue;
         // A DIRECT from the runway begins with the runway itself, already the first leg.
-        if (!HasCoordinates(leg.fix) || (!legs.empty() && legs.back().fix == leg.fix)) continue;
+        if (!legs.empty() && legs.back().fix == leg.fix) {
+            if (sources && sources->back() < 0) sources->back() = static_cast<int64_t>(i);
+            continue;
+        }
         legs.push_back(leg);
+        if (sources) sources->push_back(static_cast<int64_t>(i));
     }
     return legs;
 }
@@ -277,4 +282,8 @@ void Route::Rebuild(NavigationDatabaseImpl* database) {
     legs = std::move(newLegs);
     entries = std::move(newEntries);
     allLegs = std::move(newAllLegs);
+    // A hold belongs to its fix on the route: an edit that takes the fix away takes the hold.
+    if (hold.fix && std::none_of(allLegs.begin(), allLegs.end(),
+                                 [this](const RouteLeg& leg) { return leg.fix == hold.fix; }))
+        hold = RouteHold();
 }

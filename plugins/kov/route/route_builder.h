@@ -22,11 +22,16 @@ std::vector<RouteEntry> BuildEntries(const TerminalSelection& departure, const T
 void ExpandAirway(RouteEntry* entry, NavigationDatabaseImpl* database);
 /// Where the route begins: the departure runway, else the origin airport, else null.
 NavObject* StartFix(const TerminalSelection& departure);
-/// Every entry's legs in order, a null leg for an entry without legs, repeated discontinuities
-/// and repeated fixes dropped, distances and courses filled in, the first from start (when it
-/// has a position).
-std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries, const NavObject* start = nullptr);
+/// Every entry's legs in order, a null leg for an entry without legs or that does not join the
+/// legs before it, repeated discontinuities and repeated fixes dropped, distances and courses
+/// filled in, the first from start (when it has a position). gapOwners, when given, receives
+/// for each null leg the index of the entry that made it.
+std::vector<RouteLeg> Flatten(const std::vector<RouteEntry>& entries, const NavObject* start = nullptr,
+                              std::vector<size_t>* gapOwners = nullptr);
 /// The origin runway (or airport) followed by every flattened leg whose fix has coordinates.
-std::vector<RouteLeg> DisplayLegs(const TerminalSelection& departure, const std::vector<RouteLeg>& allLegs);
+/// sources, when given, receives for each display leg the index in allLegs it stands for (the
+/// origin's when the list begins with it, else -1).
+std::vector<RouteLeg> DisplayLegs(const TerminalSelection& departure, const std::vector<RouteLeg>& allLegs,
+                                  std::vector<int64_t>* sources = nullptr);
 
 }  // namespace RouteBuilder

@@ -15,6 +15,7 @@
 #include "shared/debug/debug.h"
 #include "varnel/airport.h"
 #include "varnel/airway.h"
+#include "varnel/navigation_database_lock.h"
 #include "varnel/pex_key.h"
 #include "varnel/pex_unit.h"
 
@@ -389,9 +390,10 @@ NavObject* PageRoute::ResolveFix(NavigationDatabaseImpl* database, const std::st
     }
     std::vector<NavObject*> candidates;
     // A procedure load may be appending points to the object list on its own thread.
-    database->Lock();
-    candidates = database->FindFixes(ident.c_str());
-    database->Unlock();
+    {
+        NavigationDatabaseLock locked(database);
+        candidates = database->FindFixes(ident.c_str());
+    }
     if (candidates.empty()) return nullptr;
     if (candidates.size() > 1 && reference) {
         // Without a selection page the nearest candidate is the one meant.

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/geo/earth_radius.h"
+
 namespace SimHost {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kKtToFps = 1.687809857;
-constexpr double kEarthRadiusFt = 20925646.0;
 constexpr double kSeaLevelDensity = 0.0023769;   // slug per cubic foot
 // The model is a 737-800 class twin, kept to a few tables (figures rounded from public sources:
 // the CFM56-7B26 take-off rating for thrust; the 737-800's wing area, weights and flap detents
@@ -265,9 +266,9 @@ void StepFlight(AircraftState& a, const AirData& air, const ControlCommand& comm
     a.velocityEastFps = airV * std::sin(a.headingTrueRad) + (rolling ? 0.0 : windFps * std::sin(windTo));
     a.verticalSpeedFps = a.onGround ? 0.0 : a.trueAirspeedKt * kKtToFps * std::sin(a.flightPathRad);
     a.groundSpeedKt = std::hypot(a.velocityNorthFps, a.velocityEastFps) / kKtToFps;
-    a.latitudeRad += a.velocityNorthFps * dt / kEarthRadiusFt;
+    a.latitudeRad += a.velocityNorthFps * dt / Geo::kSimulatorEarthRadiusFt;
     a.latitudeRad = std::clamp(a.latitudeRad, -1.55, 1.55);
-    a.longitudeRad += a.velocityEastFps * dt / (kEarthRadiusFt * std::cos(a.latitudeRad));
+    a.longitudeRad += a.velocityEastFps * dt / (Geo::kSimulatorEarthRadiusFt * std::cos(a.latitudeRad));
     if (a.longitudeRad > kPi) a.longitudeRad -= 2 * kPi;
     if (a.longitudeRad < -kPi) a.longitudeRad += 2 * kPi;
 

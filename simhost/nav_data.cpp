@@ -4,10 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
-#include "simhost/json_value.h"
 #include "shared/debug/debug.h"
+#include "shared/json/json_value.h"
 
 namespace SimHost {
 
@@ -72,74 +73,68 @@ bool NavData::LoadNavaids(const std::string& folder) {
 }
 
 bool NavData::ParseAirports(const std::string& text) {
-    JsonValue root;
     std::string error;
-    if (!ParseJson(text, root, error)) {
+    std::unique_ptr<JsonValue> root = JsonValue::Parse(text, &error);
+    if (!root) {
         Log(kLogWarning, "simhost", "Airport data is not valid JSON: %s", error.c_str());
         return false;
     }
-    const JsonValue* list = root.Get("airports");
-    if (list == nullptr || list->type != JsonValue::Array) return false;
-    for (const JsonValue& a : list->items) {
-        if (a.type != JsonValue::Object) continue;
+    const JsonValue& list = (*root)["airports"];
+    if (list.kind != JsonValue::Kind::kArray) return false;
+    for (const auto& entry : list.array) {
+        const JsonValue& a = *entry;
+        if (a.kind != JsonValue::Kind::kObject) continue;
         Airport airport;
-        airport.ident = a.TextOr("ident", "");
-        airport.latitudeDeg = a.NumberOr("latitude", 0.0);
-        airport.longitudeDeg = a.NumberOr("longitude", 0.0);
-        airport.elevationFt = a.NumberOr("elevation_ft", 0.0);
-        airport.magvarDeg = a.NumberOr("magvar_deg", 0.0);
-        if (const JsonValue* runways = a.Get("runways")) {
-            for (const JsonValue& r : runways->items) {
-                const JsonValue* ends = r.Get("ends");
-                if (ends == nullptr) continue;
-                for (const JsonValue& e : ends->items) {
-                    RunwayEnd end;
-                    end.designator = e.TextOr("designator", "");
-                    end.latitudeDeg = e.NumberOr("latitude", 0.0);
-                    end.longitudeDeg = e.NumberOr("longitude", 0.0);
-                    end.headingTrueDeg = e.NumberOr("heading_true_deg", 0.0);
-                    airport.runwayEnds.push_back(end);
-                }
+        airport.ident = a["ident"].String();
+        airport.latitudeDeg = a["latitude"].Number(0.0);
+        airport.longitudeDeg = a["longitude"].Number(0.0);
+        airport.elevationFt = a["elevation_ft"].Number(0.0);
+        airport.magvarDeg = a["magvar_deg"].Number(0.0);
+        for (const auto& r : a["runways"].array) {
+            for (const auto& e : (*r)["ends"].array) {
+                RunwayEnd end;
+                end.designator = (*e)["designator"].String();
+                end.latitudeDeg = (*e)["latitude"].Number(0.0);
+                end.longitudeDeg = (*e)["longitude"].Number(0.0);
+                end.headingTrueDeg = (*e)["heading_true_deg"].Number(0.0);
+                airport.runwayEnds.push_back(end);
             }
         }
-        if (const JsonValue* list2 = a.Get("ils")) {
-            for (const JsonValue& i : list2->items) {
-                Ils ils1;
-                ils1.airport = airport.ident;
-                ils1.runway = i.TextOr("runway", "");
-                ils1.ident = i.TextOr("ident", "");
-                ils1.frequencyMhz = i.NumberOr("frequency_mhz", 0.0);
-                ils1.localizerCourseTrueDeg = i.NumberOr("localizer_heading_true_deg", 0.0);
-                ils1.latitudeDeg = i.NumberOr("latitude", 0.0);
-                ils1.longitudeDeg = i.NumberOr("longitude", 0.0);
-                ils1.elevationFt = i.NumberOr("elevation_ft", airport.elevationFt);
-                ils1.rangeNm = i.NumberOr("range_nm", 18.0);
-                const JsonValue* gs = i.Get("glideslope");
-                if (gs != nullptr && gs->type == JsonValue::Object) {
-                    ils1.hasGlideSlope = true;
-                    ils1.glideSlopeDeg = gs->NumberOr("angle_deg", 3.0);
-                    ils1.gsLatitudeDeg = gs->NumberOr("latitude", ils1.latitudeDeg);
-                    ils1.gsLongitudeDeg = gs->NumberOr("longitude", ils1.longitudeDeg);
-                    ils1.gsElevationFt = gs->NumberOr("elevation_ft", airport.elevationFt);
-                }
-                const JsonValue* dme = i.Get("dme");
-                if (dme != nullptr && dme->type == JsonValue::Object) {
-                    ils1.hasDme = true;
-                    ils1.dmeLatitudeDeg = dme->NumberOr("latitude", ils1.latitudeDeg);
-                    ils1.dmeLongitudeDeg = dme->NumberOr("longitude", ils1.longitudeDeg);
-                }
-                if (const JsonValue* markers = i.Get("markers")) {
-                    for (const JsonValue& m : markers->items) {
-                        Marker marker;
-                        std::string type = m.TextOr("type", "");
-                        marker.type = type == "OM" ? 1 : (type == "MM" ? 2 : (type == "IM" ? 3 : 0));
-                        marker.latitudeDeg = m.NumberOr("latitude", 0.0);
-                        marker.longitudeDeg = m.NumberOr("longitude", 0.0);
-                        if (marker.type != 0) ils1.markers.push_back(marker);
-                    }
-                }
-                if (ils1.frequencyMhz > 0) ils.push_back(ils1);
+        for (const auto& entryIls : a["ils"].array) {
+            const JsonValue& i = *entryIls;
+            Ils ils1;
+            ils1.airport = airport.ident;
+            ils1.runway = i["runway"].String();
+            ils1.ident = i["ident"].String();
+            ils1.frequencyMhz = i["frequency_mhz"].Number(0.0);
+            ils1.localizerCourseTrueDeg = i["localizer_heading_true_deg"].Number(0.0);
+            ils1.latitudeDeg = i["latitude"].Number(0.0);
+            ils1.longitudeDeg = i["longitude"].Number(0.0);
+            ils1.elevationFt = i["elevation_ft"].Number(airport.elevationFt);
+            ils1.rangeNm = i["range_nm"].Number(18.0);
+            const JsonValue& gs = i["glideslope"];
+            if (gs.kind == JsonValue::Kind::kObject) {
+                ils1.hasGlideSlope = true;
+                ils1.glideSlopeDeg = gs["angle_deg"].Number(3.0);
+                ils1.gsLatitudeDeg = gs["latitude"].Number(ils1.latitudeDeg);
+                ils1.gsLongitudeDeg = gs["longitude"].Number(ils1.longitudeDeg);
+                ils1.gsElevationFt = gs["elevation_ft"].Number(airport.elevationFt);
             }
+            const JsonValue& dme = i["dme"];
+            if (dme.kind == JsonValue::Kind::kObject) {
+                ils1.hasDme = true;
+                ils1.dmeLatitudeDeg = dme["latitude"].Number(ils1.latitudeDeg);
+                ils1.dmeLongitudeDeg = dme["longitude"].Number(ils1.longitudeDeg);
+            }
+            for (const auto& m : i["markers"].array) {
+                Marker marker;
+                const std::string& type = (*m)["type"].String();
+                marker.type = type == "OM" ? 1 : (type == "MM" ? 2 : (type == "IM" ? 3 : 0));
+                marker.latitudeDeg = (*m)["latitude"].Number(0.0);
+                marker.longitudeDeg = (*m)["longitude"].Number(0.0);
+                if (marker.type != 0) ils1.markers.push_back(marker);
+            }
+            if (ils1.frequencyMhz > 0) ils.push_back(ils1);
         }
         airports.push_back(airport);
     }

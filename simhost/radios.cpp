@@ -118,20 +118,6 @@ void TuneAdf(AdfReceiver& r, const AircraftState& a, const NavData& data) {
 
 }  // namespace
 
-double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-    double p1 = lat1 * kRad, p2 = lat2 * kRad;
-    double dp = p2 - p1, dl = (lon2 - lon1) * kRad;
-    double h = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-    return 2.0 * 3440.065 * std::asin(std::min(1.0, std::sqrt(h)));
-}
-
-double BearingDeg(double lat1, double lon1, double lat2, double lon2) {
-    double p1 = lat1 * kRad, p2 = lat2 * kRad, dl = (lon2 - lon1) * kRad;
-    double y = std::sin(dl) * std::cos(p2);
-    double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-    return Wrap360(std::atan2(y, x) / kRad);
-}
-
 void UpdateRadios(AircraftState& a, const NavData& data) {
     for (NavReceiver& r : a.nav) TuneNav(r, a, data);
     for (AdfReceiver& r : a.adf) TuneAdf(r, a, data);

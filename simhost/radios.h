@@ -2,6 +2,8 @@
 // ADF bearings and the marker beacons, from the navigation data simhost loaded.
 #pragma once
 
+#include "shared/geo/earth_radius.h"
+#include "shared/geo/great_circle.h"
 #include "simhost/aircraft_state.h"
 #include "simhost/nav_data.h"
 
@@ -11,7 +13,11 @@ namespace SimHost {
 void UpdateRadios(AircraftState& aircraft, const NavData& data);
 
 /// Great-circle distance (NM) and initial true bearing (degrees) from point 1 to point 2.
-double DistanceNm(double lat1, double lon1, double lat2, double lon2);
-double BearingDeg(double lat1, double lon1, double lat2, double lon2);
+inline double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
+    return Geo::Distance(lat1, lon1, lat2, lon2, Geo::kSimulatorEarthRadiusNm);
+}
+inline double BearingDeg(double lat1, double lon1, double lat2, double lon2) {
+    return Geo::InitialCourseDeg(lat1, lon1, lat2, lon2);
+}
 
 }  // namespace SimHost

@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/geo/great_circle.h"
+
 namespace SimHost {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kFlatRadiusNm = 1.8;       // fully level around a field
 constexpr double kBlendRadiusNm = 4.8;      // blended back to the land by here
 constexpr double kSeaBelowFt = 30.0;        // general height this low is water
@@ -19,12 +20,6 @@ constexpr double kClearFtPerNm = 150.0;     // a 3-degree path climbs 318 ft per
 constexpr double kDefaultLandFt = 600.0;    // far from any airport: rolling land
 constexpr double kDefaultLandRangeNm = 60.0;
 constexpr double kFieldInfluenceNm = 200.0;
-
-double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-    double dLat = (lat2 - lat1) * 60.0;
-    double dLon = (lon2 - lon1) * 60.0 * std::cos(lat1 * kPi / 180.0);
-    return std::sqrt(dLat * dLat + dLon * dLon);
-}
 
 /// A smooth pattern between -1 and 1.
 double Hills(double lat, double lon) {
@@ -47,7 +42,7 @@ double Terrain::ElevationFt(double lat, double lon) const {
     // Far from every field the land keeps a default height.
     double weightSum = 1.0 / std::pow(kDefaultLandRangeNm, 4.0), heightSum = weightSum * kDefaultLandFt;
     for (const Field& f : fields) {
-        double d = DistanceNm(f.latitudeDeg, f.longitudeDeg, lat, lon);
+        double d = Geo::FlatDistanceNm(f.latitudeDeg, f.longitudeDeg, lat, lon);
         if (d > kFieldInfluenceNm) continue;
         double w = 1.0 / std::max(d * d * d * d, 1e-4);
         weightSum += w;

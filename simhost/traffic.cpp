@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/geo/great_circle.h"
+
 namespace SimHost {
 
 namespace {
@@ -15,12 +17,6 @@ constexpr double kRespawnDistanceNm = 60.0;
 constexpr double kGroundAirportRangeNm = 30.0;  // ground traffic on airports this near the user
 constexpr double kTaxiRadiusNm = 0.8;           // how far from its airport's centre it taxis
 constexpr double kPi = 3.14159265358979323846;
-
-double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-    double dLat = (lat2 - lat1) * 60.0;
-    double dLon = (lon2 - lon1) * 60.0 * std::cos(lat1 * kPi / 180.0);
-    return std::sqrt(dLat * dLat + dLon * dLon);
-}
 
 }  // namespace
 
@@ -51,7 +47,7 @@ TrafficAircraft Traffic::Spawn(bool onGround, double userLat, double userLon, do
         const Airport* home = nullptr;
         double nearest = kGroundAirportRangeNm;
         for (const Airport& a : airports) {
-            double d = DistanceNm(userLat, userLon, a.latitudeDeg, a.longitudeDeg);
+            double d = Geo::FlatDistanceNm(userLat, userLon, a.latitudeDeg, a.longitudeDeg);
             if (d < nearest) {
                 nearest = d;
                 home = &a;
@@ -92,7 +88,7 @@ void Traffic::Step(double dt, double userLat, double userLon, double groundFt) {
         if (!t.onGround) {
             t.altitudeFt += t.verticalSpeedFps * dt;
             if (t.altitudeFt > 39000.0 || t.altitudeFt < groundFt + 1500.0) t.verticalSpeedFps = 0.0;
-        } else if (DistanceNm(t.homeLatitudeDeg, t.homeLongitudeDeg, t.latitudeDeg, t.longitudeDeg) > kTaxiRadiusNm) {
+        } else if (Geo::FlatDistanceNm(t.homeLatitudeDeg, t.homeLongitudeDeg, t.latitudeDeg, t.longitudeDeg) > kTaxiRadiusNm) {
             // Taxi back toward the middle of the airport.
             double north = (t.homeLatitudeDeg - t.latitudeDeg) * 60.0;
             double east = (t.homeLongitudeDeg - t.longitudeDeg) * 60.0 * std::cos(t.latitudeDeg * kPi / 180.0);
@@ -103,9 +99,9 @@ void Traffic::Step(double dt, double userLat, double userLon, double groundFt) {
     // traffic leaves only when its airport is out of range.
     aircraft.erase(std::remove_if(aircraft.begin(), aircraft.end(),
                                   [&](const TrafficAircraft& t) {
-                                      return t.onGround ? DistanceNm(userLat, userLon, t.homeLatitudeDeg, t.homeLongitudeDeg) >
+                                      return t.onGround ? Geo::FlatDistanceNm(userLat, userLon, t.homeLatitudeDeg, t.homeLongitudeDeg) >
                                                               kGroundAirportRangeNm + kTaxiRadiusNm
-                                                        : DistanceNm(userLat, userLon, t.latitudeDeg, t.longitudeDeg) >
+                                                        : Geo::FlatDistanceNm(userLat, userLon, t.latitudeDeg, t.longitudeDeg) >
                                                               kRespawnDistanceNm;
                                   }),
                    aircraft.end());
@@ -126,7 +122,7 @@ void Traffic::Step(double dt, double userLat, double userLon, double groundFt) {
     // With airports known, ground traffic only where one is in range.
     bool airportNear = airports.empty();
     for (const Airport& a : airports) {
-        airportNear = airportNear || DistanceNm(userLat, userLon, a.latitudeDeg, a.longitudeDeg) < kGroundAirportRangeNm;
+        airportNear = airportNear || Geo::FlatDistanceNm(userLat, userLon, a.latitudeDeg, a.longitudeDeg) < kGroundAirportRangeNm;
     }
     for (; airportNear && ground < wantGround; ++ground) aircraft.push_back(Spawn(true, userLat, userLon, groundFt));
 }

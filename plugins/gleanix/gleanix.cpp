@@ -7,14 +7,13 @@
 
 #include "shared/debug/debug.h"
 #include "shared/file/tree_listing.h"
+#include "shared/geo/earth_radius.h"
+#include "shared/geo/great_circle.h"
 
 namespace {
 
 constexpr const char* kModule = "Gleanix";
 constexpr float kFeetPerMetre = 3.28084f;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951;
-constexpr double kEarthRadiusNm = 3440.069;
 constexpr size_t kMaxIdentLength = 4;
 constexpr size_t kMaxNameLength = 254;
 
@@ -36,27 +35,16 @@ void MergeByIdent(std::vector<T*>* list, T* item) {
     list->push_back(item);
 }
 
-double Clamp1(double value) {
-    return value > 1.0 ? 1.0 : value < -1.0 ? -1.0 : value;
-}
-
 /// Moves the runway end to its threshold: from the centre along the bearing by half the
 /// length less 100 m, and turns the heading into the landing direction.
 void PlaceThreshold(const BglRunwayEntry& record, bool primaryEnd, Runway* runway) {
     double bearing = record.heading + (primaryEnd ? 180.0 : 0.0);
     if (bearing > 360.0) bearing -= 360.0;
-    double d = (record.length - 100.0) / 1852.0 * 0.5 / kEarthRadiusNm;
-    double b = bearing * kDegToRad;
-    double lat1 = record.latitude * kDegToRad;
-    double lon1 = record.longitude * kDegToRad;
-    double lat2 = std::asin(Clamp1(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(b)));
-    double lon2 = lon1;
-    if (std::cos(lat2) != 0.0) {
-        lon2 = std::fmod(lon1 + std::asin(Clamp1(std::sin(b) * std::sin(d) / std::cos(lat2))) + 3.141592654,
-                         6.283185308) - 3.141592654;
-    }
-    runway->latitude = lat2 * kRadToDeg;
-    runway->longitude = lon2 * kRadToDeg;
+    double distanceNm = (record.length - 100.0) / 1852.0 * 0.5;
+    Geo::LatLon threshold =
+        Geo::DestinationPoint(record.latitude, record.longitude, bearing, distanceNm, Geo::kSceneryEarthRadiusNm);
+    runway->latitude = threshold.latitudeDeg;
+    runway->longitude = threshold.longitudeDeg;
     double heading = bearing + 180.0;
     if (heading > 360.0) heading -= 360.0;
     runway->heading = static_cast<float>(heading);

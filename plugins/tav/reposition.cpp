@@ -7,6 +7,8 @@
 
 #include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
+#include "shared/geo/earth_radius.h"
+#include "shared/geo/great_circle.h"
 #include "plugins/tav/tav.h"
 #include "varnel/airport.h"
 #include "varnel/navigation_database.h"
@@ -15,10 +17,6 @@ namespace Tav {
 
 namespace {
 
-constexpr double kPi = 3.141592654;
-constexpr double kTwoPi = 6.283185308;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kDegreesPerRadian = 57.29577951;
 constexpr int kSettlingWrites = 100;
 constexpr float kSettlingPauseS = 1.0f;
 
@@ -48,31 +46,16 @@ double AlongCourseNm(double lineLatitudeDeg, double lineLongitudeDeg, float cour
                      double longitudeDeg) {
     // Spherical right triangle from the line's point L to the point P and its foot F on the line:
     // tan(LF) = tan(LP) cos(angle at L).
-    double phiL = lineLatitudeDeg * kRadiansPerDegree, lambdaL = lineLongitudeDeg * kRadiansPerDegree;
-    double phiP = latitudeDeg * kRadiansPerDegree, lambdaP = longitudeDeg * kRadiansPerDegree;
-    double dLambda = lambdaP - lambdaL;
-    double a = std::sin((phiP - phiL) / 2), b = std::sin(dLambda / 2);
-    double h = std::min(1.0, a * a + std::cos(phiL) * std::cos(phiP) * b * b);
-    double distance = 2 * std::asin(std::sqrt(h));
-    double bearing = std::atan2(std::sin(dLambda) * std::cos(phiP),
-                                std::cos(phiL) * std::sin(phiP) - std::sin(phiL) * std::cos(phiP) * std::cos(dLambda));
-    double angle = bearing - courseDeg * kRadiansPerDegree;
-    return std::atan2(std::sin(distance) * std::cos(angle), std::cos(distance)) * kEarthRadiusNm;
+    double distance = Geo::CentralAngleRad(lineLatitudeDeg, lineLongitudeDeg, latitudeDeg, longitudeDeg);
+    double bearingDeg = Geo::InitialCourseDeg(lineLatitudeDeg, lineLongitudeDeg, latitudeDeg, longitudeDeg);
+    double angle = (bearingDeg - courseDeg) * Geo::kDegToRad;
+    return std::atan2(std::sin(distance) * std::cos(angle), std::cos(distance)) * Geo::kSceneryEarthRadiusNm;
 }
 
 DataSetPosition ApproachPosition(double latitudeDeg, double longitudeDeg, float courseDeg, float distanceNm,
                                  bool* known) {
-    double phi1 = latitudeDeg * kRadiansPerDegree;
-    double lambda1 = longitudeDeg * kRadiansPerDegree;
-    double delta = distanceNm / kEarthRadiusNm;
-    double theta = (courseDeg + 180.0) * kRadiansPerDegree;
-    double phi2 = std::asin(std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(theta));
-    double lambda2 = lambda1;
-    if (std::cos(phi2) != 0.0) {
-        double ratio = std::sin(theta) * std::sin(delta) / std::cos(phi2);
-        ratio = ratio > 1.0 ? 1.0 : ratio < -1.0 ? -1.0 : ratio;
-        lambda2 = std::fmod(lambda1 + std::asin(ratio) + kPi, kTwoPi) - kPi;
-    }
+    Geo::LatLon place =
+        Geo::DestinationPoint(latitudeDeg, longitudeDeg, courseDeg + 180.0, distanceNm, Geo::kSceneryEarthRadiusNm);
     const ApproachRow* row = &kOtherDistance;
     for (const ApproachRow& candidate : kApproachRows) {
         if (candidate.distanceNm == distanceNm) row = &candidate;
@@ -80,8 +63,8 @@ DataSetPosition ApproachPosition(double latitudeDeg, double longitudeDeg, float 
     if (known) *known = row != &kOtherDistance;
 
     DataSetPosition position;
-    position.latitude = phi2 * kDegreesPerRadian;
-    position.longitude = lambda2 * kDegreesPerRadian;
+    position.latitude = place.latitudeDeg;
+    position.longitude = place.longitudeDeg;
     position.altitudeAboveGround = static_cast<float>(distanceNm * kHeightPerDistanceFtPerNm);
     position.pitch = row->pitchDeg;
     position.bank = 0.0f;

@@ -7,7 +7,6 @@
 
 namespace Tav {
 
-constexpr double kEarthRadiusNm = 3440.069;
 constexpr double kHeightPerDistanceFtPerNm = 318.0;
 
 /// The position write for a place distanceNm out from (latitudeDeg, longitudeDeg) against

@@ -10,6 +10,7 @@
 #include "varnel/data_ids.h"
 #include "varnel/i_system.h"
 #include "varnel/navigation_database.h"
+#include "varnel/navigation_database_lock.h"
 #include "plugins/tav/xml_reply.h"
 
 namespace Tav {
@@ -75,18 +76,15 @@ std::string TAV::BuildResponse() {
     // the lock is held: the flight-management plug-in empties the database under the same lock
     // when it is unloaded, which happens while this server still serves.
     auto* database = static_cast<NavigationDatabase*>(Block(kDataNavDatabase));
-    if (database != nullptr) {
-        databasePin.PinLibraryOf(*reinterpret_cast<void* const*>(database), true);
-        database->Lock();
-        if (Block(kDataNavDatabase) != database) {
-            database->Unlock();
-            database = nullptr;
-        }
+    if (database != nullptr) databasePin.PinLibraryOf(*reinterpret_cast<void* const*>(database));
+    NavigationDatabaseLock locked(database);
+    if (database != nullptr && Block(kDataNavDatabase) != database) {
+        locked.Unlock();
+        database = nullptr;
     }
     navDatabase = database;
     std::string reply = RunCommand();
     navDatabase = nullptr;
-    if (database != nullptr) database->Unlock();
     return reply;
 }
 

@@ -13,7 +13,7 @@
 
 #include "plugins/tav/interaction_data.h"
 #include "plugins/tav/queued_commands.h"
-#include "shared/plugin/library_pin.h"
+#include "platform/library_pin.h"
 
 class Airport;
 class ISystem;
@@ -96,7 +96,7 @@ private:
     NavigationDatabase* navDatabase = nullptr;
     /// The library of the database's code, held so that a database fetched just before the
     /// flight-management plug-in is unloaded can still be locked and found withdrawn.
-    LibraryPin databasePin;
+    Platform::LibraryPin databasePin;
     std::atomic<bool> ready{false};
     // Server thread only.
     int readinessCount = 0;

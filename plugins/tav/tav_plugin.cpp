@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/library_pin.h"
 #include "shared/debug/debug.h"
 #include "plugins/tav/tav.h"
 #include "varnel/config.h"
@@ -36,9 +37,7 @@ int ReadPort(ISystem* system) {
     if (settings) {
         // The host keeps this value (and saves Config.txt) after the library is unloaded, and its
         // code lives here: keep the library mapped for the rest of the process.
-        Dl_info info;
-        if (dladdr(reinterpret_cast<void*>(&ReadPort), &info) && info.dli_fname)
-            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        Platform::PinLibraryForProcess(reinterpret_cast<const void*>(&ReadPort));
         auto value = std::make_shared<Config::ValueNumber>();
         value->name = kPortKey;
         value->value = kDefaultPort;

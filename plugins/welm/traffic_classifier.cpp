@@ -27,19 +27,6 @@ constexpr float kAuralFromRadioAltitudeFt = 400.0f;
 
 }  // namespace
 
-double GreatCircleDistanceNm(double latitude1Deg, double longitude1Deg, double latitude2Deg, double longitude2Deg) {
-    double lat1 = latitude1Deg * kDegreesToRadians;
-    double lat2 = latitude2Deg * kDegreesToRadians;
-    double dLat = lat2 - lat1;
-    double dLon = (longitude2Deg - longitude1Deg) * kDegreesToRadians;
-    double sinLat = std::sin(dLat / 2.0);
-    double sinLon = std::sin(dLon / 2.0);
-    double a = sinLat * sinLat + std::cos(lat1) * std::cos(lat2) * sinLon * sinLon;
-    // Rounding can push a just past 1 for antipodal points, and asin would give NaN.
-    a = std::clamp(a, 0.0, 1.0);
-    return 2.0 * kEarthRadiusNm * std::asin(std::sqrt(a));
-}
-
 bool IsUsablePosition(double latitudeDeg, double longitudeDeg, double altitudeFt) {
     return std::isfinite(latitudeDeg) && std::isfinite(longitudeDeg) && std::isfinite(altitudeFt) &&
            std::fabs(latitudeDeg) <= 90.0 && std::fabs(longitudeDeg) <= 360.0;

@@ -5,15 +5,17 @@
 #include <cstdint>
 
 #include "plugins/welm/advisory_sounds.h"
+#include "shared/geo/earth_radius.h"
+#include "shared/geo/great_circle.h"
 
 namespace Welm {
 
-/// Mean earth radius used by the whole suite for great-circle distances, nautical miles.
-constexpr double kEarthRadiusNm = 3441.0353971260033;
-constexpr double kDegreesToRadians = 0.017453292519943295;
-
-/// Great-circle (haversine) distance between two positions in degrees, nautical miles.
-double GreatCircleDistanceNm(double latitude1Deg, double longitude1Deg, double latitude2Deg, double longitude2Deg);
+/// Great-circle distance between two positions in degrees, nautical miles, on the sphere the
+/// navigation data is measured on.
+inline double GreatCircleDistanceNm(double latitude1Deg, double longitude1Deg, double latitude2Deg,
+                                    double longitude2Deg) {
+    return Geo::Distance(latitude1Deg, longitude1Deg, latitude2Deg, longitude2Deg, Geo::kEarthRadiusNm);
+}
 
 /// Whether a list entry's position and altitude can be classified at all.
 bool IsUsablePosition(double latitudeDeg, double longitudeDeg, double altitudeFt);

@@ -19,7 +19,7 @@
 #include "tests/navdata/bgl_fixtures.h"
 #include "tests/navdata/log_has.h"
 #include "tests/support/temp_folder.h"
-#include "tools/bgl_writer/json_value.h"
+#include "shared/json/json_value.h"
 #include "tools/bgl_writer/sample_scenery.h"
 #include "varnel/data_ids.h"
 

@@ -3,6 +3,7 @@
 
 #include "tests/tav/command_fixture.h"
 #include "plugins/tav/reposition.h"
+#include "shared/geo/earth_radius.h"
 #include "varnel/data_sim_commands.h"
 
 namespace {
@@ -14,7 +15,7 @@ double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
     const double r = M_PI / 180.0;
     double a = std::sin((lat2 - lat1) * r / 2), b = std::sin((lon2 - lon1) * r / 2);
     double h = a * a + std::cos(lat1 * r) * std::cos(lat2 * r) * b * b;
-    return 2 * Tav::kEarthRadiusNm * std::asin(std::sqrt(h));
+    return 2 * Geo::kSceneryEarthRadiusNm * std::asin(std::sqrt(h));
 }
 double BearingDeg(double lat1, double lon1, double lat2, double lon2) {
     const double r = M_PI / 180.0;
@@ -174,9 +175,9 @@ TEST_F(RepositionTest, ParkingSpotWithItsHeading) {
 // Signed distance in nautical miles of point P from the great circle through L with the course
 // (positive right of it).
 double CrossTrackNm(double latL, double lonL, double courseDeg, double latP, double lonP) {
-    double d = DistanceNm(latL, lonL, latP, lonP) / Tav::kEarthRadiusNm;
+    double d = DistanceNm(latL, lonL, latP, lonP) / Geo::kSceneryEarthRadiusNm;
     double angle = (BearingDeg(latL, lonL, latP, lonP) - courseDeg) * M_PI / 180.0;
-    return std::asin(std::sin(d) * std::sin(angle)) * Tav::kEarthRadiusNm;
+    return std::asin(std::sin(d) * std::sin(angle)) * Geo::kSceneryEarthRadiusNm;
 }
 
 TEST_F(RepositionTest, OffsetLocalizerCourseMeasuredFromTheThreshold) {

@@ -100,15 +100,15 @@ TEST(TrafficClassifier, AnnouncementsOfClassChanges) {
 
 TEST(TrafficClassifier, GreatCircleDistance) {
     // Due north the distance is the arc: R times the latitude difference in radians.
-    EXPECT_NEAR(GreatCircleDistanceNm(47.0, 8.0, 48.0, 8.0), kEarthRadiusNm * kDegreesToRadians, 1e-9);
-    EXPECT_NEAR(GreatCircleDistanceNm(0.0, 0.0, 0.0, 1.0), kEarthRadiusNm * kDegreesToRadians, 1e-9);
+    EXPECT_NEAR(GreatCircleDistanceNm(47.0, 8.0, 48.0, 8.0), Geo::kEarthRadiusNm * Geo::kDegToRad, 1e-9);
+    EXPECT_NEAR(GreatCircleDistanceNm(0.0, 0.0, 0.0, 1.0), Geo::kEarthRadiusNm * Geo::kDegToRad, 1e-9);
     // Along a parallel the distance shrinks with the cosine of the latitude (small arcs).
-    EXPECT_NEAR(GreatCircleDistanceNm(60.0, 0.0, 60.0, 0.01), kEarthRadiusNm * kDegreesToRadians * 0.01 * 0.5, 1e-6);
+    EXPECT_NEAR(GreatCircleDistanceNm(60.0, 0.0, 60.0, 0.01), Geo::kEarthRadiusNm * Geo::kDegToRad * 0.01 * 0.5, 1e-6);
     EXPECT_EQ(GreatCircleDistanceNm(47.0, 8.0, 47.0, 8.0), 0.0);
     EXPECT_DOUBLE_EQ(GreatCircleDistanceNm(47.0, 8.0, 46.5, 9.0), GreatCircleDistanceNm(46.5, 9.0, 47.0, 8.0));
     // Antipodes: half the circumference, never NaN from rounding.
-    EXPECT_NEAR(GreatCircleDistanceNm(10.0, 20.0, -10.0, -160.0), kEarthRadiusNm * M_PI, 1e-3);
-    EXPECT_NEAR(GreatCircleDistanceNm(90.0, 0.0, -90.0, 0.0), kEarthRadiusNm * M_PI, 1e-3);
+    EXPECT_NEAR(GreatCircleDistanceNm(10.0, 20.0, -10.0, -160.0), Geo::kEarthRadiusNm * M_PI, 1e-3);
+    EXPECT_NEAR(GreatCircleDistanceNm(90.0, 0.0, -90.0, 0.0), Geo::kEarthRadiusNm * M_PI, 1e-3);
 }
 
 TEST(TrafficClassifier, UsablePositions) {

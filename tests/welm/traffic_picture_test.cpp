@@ -37,7 +37,7 @@ protected:
     void Place(int i, double distanceNm, double aboveFt, uint32_t objectId = 0) {
         TrafficEntry& entry = list->entries[i];
         entry.objectId = objectId != 0 ? objectId : 100 + static_cast<uint32_t>(i);
-        entry.latitude = kOwnLatitude + distanceNm / (kEarthRadiusNm * kDegreesToRadians);
+        entry.latitude = kOwnLatitude + distanceNm / (Geo::kEarthRadiusNm * Geo::kDegToRad);
         entry.longitude = kOwnLongitude;
         entry.altitude = static_cast<float>(kOwnAltitude + aboveFt);
         entry.verticalSpeed = 5.0f;

@@ -49,7 +49,7 @@ TEST(LevelSelection, OrderOfTheListDoesNotMatterAndEmptyRangeListGivesFirst) {
 TEST(LevelSelection, HaversineGivesSixtyMilesPerDegreeOfLatitude) {
     EXPECT_NEAR(HaversineNm(0, 0, 1, 0), 60.05, 0.01);
     EXPECT_NEAR(HaversineNm(45, 7, 45, 7), 0.0, 1e-9);
-    EXPECT_NEAR(HaversineNm(0, 0, 0, 180), 3.14159265358979 * kEarthRadiusNm, 1e-6);
+    EXPECT_NEAR(HaversineNm(0, 0, 0, 180), 3.14159265358979 * Geo::kEarthRadiusNm, 1e-6);
 }
 
 /// Two levels of 4 x 4 samples in tiles of 2 x 2: two tiles per side.

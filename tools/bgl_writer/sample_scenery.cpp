@@ -4,14 +4,13 @@
 
 #include <cmath>
 
-#include "tools/bgl_writer/json_value.h"
+#include "shared/geo/great_circle.h"
+#include "shared/json/json_value.h"
 
 namespace SampleScenery {
 namespace {
 
 constexpr double kFeetPerMetre = 3.28084;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 
 uint8_t SideCode(const std::string& side) {
     if (side == "L") return 1;
@@ -27,21 +26,12 @@ void Designator(const std::string& designator, uint8_t* number, uint8_t* side) {
 }
 
 void Midpoint(double lat1, double lon1, double lat2, double lon2, double* lat, double* lon) {
-    double p1 = lat1 * kDegToRad, p2 = lat2 * kDegToRad, l1 = lon1 * kDegToRad;
-    double dl = (lon2 - lon1) * kDegToRad;
+    double p1 = lat1 * Geo::kDegToRad, p2 = lat2 * Geo::kDegToRad, l1 = lon1 * Geo::kDegToRad;
+    double dl = (lon2 - lon1) * Geo::kDegToRad;
     double bx = std::cos(p2) * std::cos(dl);
     double by = std::cos(p2) * std::sin(dl);
-    *lat = std::atan2(std::sin(p1) + std::sin(p2), std::sqrt((std::cos(p1) + bx) * (std::cos(p1) + bx) + by * by)) * kRadToDeg;
-    *lon = (l1 + std::atan2(by, std::cos(p1) + bx)) * kRadToDeg;
-}
-
-double Bearing(double lat1, double lon1, double lat2, double lon2) {
-    double p1 = lat1 * kDegToRad, p2 = lat2 * kDegToRad;
-    double dl = (lon2 - lon1) * kDegToRad;
-    double y = std::sin(dl) * std::cos(p2);
-    double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-    double bearing = std::atan2(y, x) * kRadToDeg;
-    return bearing < 0 ? bearing + 360.0 : bearing;
+    *lat = std::atan2(std::sin(p1) + std::sin(p2), std::sqrt((std::cos(p1) + bx) * (std::cos(p1) + bx) + by * by)) * Geo::kRadToDeg;
+    *lon = (l1 + std::atan2(by, std::cos(p1) + bx)) * Geo::kRadToDeg;
 }
 
 uint8_t ParkingType(const std::string& type) {
@@ -89,7 +79,7 @@ bool FromJson(const std::string& jsonText, Bgl::File* file, std::string* error) 
             Midpoint(p["latitude"].Number(), p["longitude"].Number(), s["latitude"].Number(), s["longitude"].Number(),
                      &runway.latitude, &runway.longitude);
             runway.headingDeg = static_cast<float>(
-                Bearing(runway.latitude, runway.longitude, s["latitude"].Number(), s["longitude"].Number()));
+                Geo::InitialCourseDeg(runway.latitude, runway.longitude, s["latitude"].Number(), s["longitude"].Number()));
             runway.lengthM = static_cast<float>((*pair)["length_m"].Number());
             runway.widthM = static_cast<float>((*pair)["width_m"].Number(45.0));
             runway.surface = static_cast<uint16_t>((*pair)["surface_code"].Number(1));

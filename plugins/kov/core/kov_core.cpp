@@ -86,7 +86,11 @@ bool KOVCore::RequestGleanix(IGleanix** out) {
     auto* extractor = static_cast<IGleanix*>(block);
     // Its airports carry virtual tables in its library, which the host frees before KOV:
     // hold the library until the database is gone. The object's first word points there.
-    if (!gleanixPin.PinLibraryOf(*reinterpret_cast<void* const*>(extractor))) return false;
+    std::string unheld;
+    if (!gleanixPin.PinLibraryOf(*reinterpret_cast<void* const*>(extractor), &unheld)) {
+        if (!unheld.empty()) Log(kLogWarning, "Plugins", "Could not hold library '%s'", unheld.c_str());
+        return false;
+    }
     *out = extractor;
     return true;
 }

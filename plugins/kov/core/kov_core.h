@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "shared/plugin/library_pin.h"
+#include "platform/library_pin.h"
 #include "plugins/kov/core/performance_database.h"
 #include "plugins/kov/route/route.h"
 #include "varnel/data_flight_management.h"
@@ -102,5 +102,5 @@ private:
     Route modifiedRoute;
     Route activeRoute;
     /// Holds the scenery reader's library while its airports are in the database.
-    LibraryPin gleanixPin;
+    Platform::LibraryPin gleanixPin;
 };

@@ -7,6 +7,7 @@
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
+#include "varnel/navigation_database_lock.h"
 
 bool NavigationDatabaseImpl::Load(const GleanixRequest& gleanix) {
     Log(kLogInfo, "KOV DB", "Loading navigation database '%s'", textPath.c_str());
@@ -50,7 +51,7 @@ bool NavigationDatabaseImpl::Load(const GleanixRequest& gleanix) {
 NavigationDatabaseImpl::PrimaryResult NavigationDatabaseImpl::LoadPrimary(const GleanixRequest& gleanix) {
     Log(kLogInfo, "KOV", "Loading primary database.");
     auto start = std::chrono::steady_clock::now();
-    Lock();
+    NavigationDatabaseLock locked(this);
     IGleanix* extractor = nullptr;
     PrimaryResult result = PrimaryResult::kFailed;
     if (!gleanix || !gleanix(&extractor) || !extractor) {
@@ -62,7 +63,6 @@ NavigationDatabaseImpl::PrimaryResult NavigationDatabaseImpl::LoadPrimary(const 
         Log(kLogInfo, "KOV", "Loading primary finished in %dms.", static_cast<int>(elapsed.count()));
         result = PrimaryResult::kLoaded;
     }
-    Unlock();
     return result;
 }
 

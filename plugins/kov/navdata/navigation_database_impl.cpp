@@ -8,6 +8,9 @@
 
 #include "plugins/kov/navdata/nav_hash.h"
 #include "shared/debug/debug.h"
+#include "shared/geo/earth_radius.h"
+#include "shared/geo/great_circle.h"
+#include "varnel/navigation_database_lock.h"
 
 namespace {
 
@@ -155,15 +158,7 @@ NavObject* NavigationDatabaseImpl::FindAirwayFix(const char* airwayName, const c
 }
 
 double NavigationDatabaseImpl::DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kEarthRadiusNm = 3441.0353971260033;
-    constexpr double kDegToRad = 0.017453292519943295;
-    double phi1 = lat1 * kDegToRad;
-    double phi2 = lat2 * kDegToRad;
-    double dPhi = (lat2 - lat1) * kDegToRad;
-    double dLambda = (lon2 - lon1) * kDegToRad;
-    double s = std::sin(dPhi / 2) * std::sin(dPhi / 2) +
-               std::cos(phi1) * std::cos(phi2) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
-    return 2.0 * kEarthRadiusNm * std::asin(std::sqrt(std::min(1.0, s)));
+    return Geo::Distance(lat1, lon1, lat2, lon2, Geo::kEarthRadiusNm);
 }
 
 void NavigationDatabaseImpl::AdoptArenaLoad(ObjectArena arena, const std::vector<NavObject*>& loadedObjects,
@@ -244,7 +239,6 @@ void NavigationDatabaseImpl::Unload() {
     procedureThreads.JoinAll();
     // Under the database lock: a reader on another thread (the instructor station's server)
     // finishes its lookup first, or sees the database empty.
-    LockExclusive();
+    NavigationDatabaseLock locked(this);
     Clear();
-    UnlockExclusive();
 }

@@ -10,6 +10,7 @@
 #include "plugins/kov/navdata/text_fields.h"
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
+#include "varnel/navigation_database_lock.h"
 
 namespace {
 
@@ -48,13 +49,14 @@ uint32_t NavaidType(std::string_view code) {
 
 bool NDLoaderVasKOV::LoadDatabase(const char* folder, NavigationDatabaseImpl* database) {
     std::string base = folder ? folder : "";
-    database->Lock();
-    // A shut-down during start-up stops between files; the cache is not written then.
-    if (!database->LoadCancelled()) LoadNavaids((base + "navaids.txt").c_str(), database);
-    if (!database->LoadCancelled()) LoadHeader((base + "airports.txt").c_str(), database);
-    if (!database->LoadCancelled()) LoadWaypoints((base + "waypoints.txt").c_str(), database);
-    if (!database->LoadCancelled()) LoadAirways((base + "ats.txt").c_str(), database);
-    database->Unlock();
+    {
+        NavigationDatabaseLock locked(database);
+        // A shut-down during start-up stops between files; the cache is not written then.
+        if (!database->LoadCancelled()) LoadNavaids((base + "navaids.txt").c_str(), database);
+        if (!database->LoadCancelled()) LoadHeader((base + "airports.txt").c_str(), database);
+        if (!database->LoadCancelled()) LoadWaypoints((base + "waypoints.txt").c_str(), database);
+        if (!database->LoadCancelled()) LoadAirways((base + "ats.txt").c_str(), database);
+    }
     return !database->LoadCancelled();
 }
 

@@ -15,6 +15,7 @@
 #include "shared/debug/debug.h"
 #include "shared/file/file.h"
 #include "varnel/additional_point.h"
+#include "varnel/navigation_database_lock.h"
 
 namespace ProcedureLoader {
 namespace {
@@ -195,7 +196,7 @@ bool ResolvePoint(ProcedureLeg* leg, std::unique_ptr<AdditionalPoint> point, Air
         owner->legPoints.push_back(std::move(point));
         return true;
     }
-    database->Lock();
+    NavigationDatabaseLock locked(database);
     bool ok = true;
     if (point->type == kNavRunway) {
         if (Runway* runway = MatchRunway(point->ident, airport)) {
@@ -211,7 +212,6 @@ bool ResolvePoint(ProcedureLeg* leg, std::unique_ptr<AdditionalPoint> point, Air
         leg->point = point.get();
         database->AddObject(point.release());
     }
-    database->Unlock();
     return ok;
 }
 

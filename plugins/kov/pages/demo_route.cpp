@@ -9,6 +9,7 @@
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "plugins/kov/route/route.h"
+#include "varnel/navigation_database_lock.h"
 
 namespace PEX {
 namespace {
@@ -56,9 +57,11 @@ bool LoadDemonstrationRoute(Route* route, NavigationDatabaseImpl* database) {
         route->AppendEntry("W12E", bidak);
     } else {
         route->AppendEntry("W12E", nullptr);
-        database->Lock();
-        std::vector<NavObject*> fixes = database->FindFixes("BIDAK");
-        database->Unlock();
+        std::vector<NavObject*> fixes;
+        {
+            NavigationDatabaseLock locked(database);
+            fixes = database->FindFixes("BIDAK");
+        }
         if (!fixes.empty()) route->AppendEntry("", fixes.front());
     }
     route->companyRoute = ".";

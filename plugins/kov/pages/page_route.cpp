@@ -16,6 +16,7 @@
 #include "shared/debug/debug.h"
 #include "varnel/airport.h"
 #include "varnel/airway.h"
+#include "varnel/navigation_database_lock.h"
 #include "varnel/pex_key.h"
 #include "varnel/pex_unit.h"
 

@@ -3,10 +3,8 @@
 
 namespace RouteGeometry {
 
-/// Mean earth radius in nautical miles used throughout the navigation database.
-constexpr double kEarthRadiusNm = 3441.0353971260033;
-
-/// Great-circle distance in nautical miles between two positions in degrees.
+/// Great-circle distance in nautical miles between two positions in degrees (on
+/// Geo::kEarthRadiusNm, as the navigation database measures).
 double DistanceNm(double lat1Deg, double lon1Deg, double lat2Deg, double lon2Deg);
 /// Initial great-circle course in degrees true, 0 to 360, from the first position to the second.
 double InitialCourseDeg(double lat1Deg, double lon1Deg, double lat2Deg, double lon2Deg);

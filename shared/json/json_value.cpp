@@ -1,5 +1,5 @@
-// Recursive-descent JSON parsing with a nesting limit.
-#include "tools/bgl_writer/json_value.h"
+// Recursive-descent JSON parsing with a nesting limit, so hostile files cannot exhaust the stack.
+#include "shared/json/json_value.h"
 
 #include <cstdlib>
 
@@ -24,8 +24,35 @@ private:
     size_t pos = 0;
 
     std::unique_ptr<JsonValue> Fail(const char* why) {
-        if (error.empty()) error = std::string(why) + " at offset " + std::to_string(pos);
+        if (error.empty()) error = std::string(why) + " at line " + std::to_string(LineAt(pos));
         return nullptr;
+    }
+    size_t LineAt(size_t offset) const {
+        size_t line = 1;
+        for (size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
+        return line;
+    }
+    /// Length of the number at pos as JSON writes it (-?int frac? exp?), 0 when there is none:
+    /// strtod alone would take "inf", "nan", hexadecimal and a leading '+'.
+    size_t NumberLength() const {
+        size_t i = pos;
+        auto digits = [&]() {
+            size_t start = i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+            return i - start;
+        };
+        if (i < text.size() && text[i] == '-') ++i;
+        if (digits() == 0) return 0;
+        if (i < text.size() && text[i] == '.') {
+            ++i;
+            if (digits() == 0) return 0;
+        }
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            ++i;
+            if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+            if (digits() == 0) return 0;
+        }
+        return i - pos;
     }
     void Space() {
         while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\r' || text[pos] == '\t')) ++pos;
@@ -153,11 +180,10 @@ private:
             return value;
         }
         if (Literal("null")) return value;
-        const char* start = text.c_str() + pos;
-        char* end = nullptr;
-        value->number = std::strtod(start, &end);
-        if (end == start) return Fail("value expected");
-        pos += static_cast<size_t>(end - start);
+        size_t length = NumberLength();
+        if (length == 0) return Fail("value expected");
+        value->number = std::strtod(text.substr(pos, length).c_str(), nullptr);
+        pos += length;
         value->kind = JsonValue::Kind::kNumber;
         return value;
     }

@@ -1,5 +1,6 @@
 // ID 16: one mode control panel action sent to the autoflight plug-in by a panel (hardware or
-// on screen). The command numbers 1 to 60 name the panel's knobs and switches.
+// on screen). The command numbers 1 to 60 (varnel/mcp_command.h) name the panel's knobs and
+// switches.
 #pragma once
 
 #include <cstdint>

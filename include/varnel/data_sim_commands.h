@@ -10,7 +10,8 @@ struct DataBaroSet {
     float hectopascals = 0.0f;
 };
 
-/// ID 21: one autopilot panel action; what value means depends on the command number (1 to 60).
+/// ID 21: one autopilot panel action; what value means depends on the command number (1 to 60,
+/// varnel/mcp_command.h).
 struct DataAutopilotCommand {
     int32_t command = 0;
     float value = 0.0f;

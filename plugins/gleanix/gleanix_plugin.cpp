@@ -1,11 +1,10 @@
-// The plug-in Gleanix: provides block 64 (its IGleanix) and does nothing per frame.
-#include <dlfcn.h>
-
+// The plug-in Gleanix: provides block 64 (its IGleanix, which KOV calls to read the scenery);
+// accepts no block, does nothing per step and draws nothing.
 #include <cstdint>
 #include <mutex>
 
 #include "plugins/gleanix/gleanix.h"
-#include "shared/debug/debug.h"
+#include "shared/plugin/plugin_start.h"
 #include "varnel/data_ids.h"
 #include "varnel/i_system.h"
 #include "varnel/plugin_api.h"
@@ -16,17 +15,10 @@ namespace {
 std::mutex instanceLock;
 Gleanix* instance = nullptr;
 
-const char* OwnFileName() {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&OwnFileName), &info) && info.dli_fname) return info.dli_fname;
-    return "Gleanix";
-}
-
 }  // namespace
 
 VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
-    if (system) SetDebugSink(system->GetDebug());
-    Log(kLogInfo, "Gleanix", "Module '%s' activated", OwnFileName());
+    PluginStart::Begin(system);
 }
 
 VARNEL_PLUGIN_EXPORT void OnUnload() {
@@ -39,6 +31,7 @@ VARNEL_PLUGIN_EXPORT void OnUnload() {
         delete instance;
         instance = nullptr;
     }
+    PluginStart::End();
 }
 
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float) {}

@@ -1,10 +1,13 @@
-// The plug-in's exports: the instructor station and its web server between OnLoad and OnUnload.
+// The plug-in TAV: the instructor station and its web server between OnLoad and OnUnload.
+// Provides no block and accepts none; it reads KOV's and ZEL's blocks and sends the
+// instructor's commands to ZEL. Draws nothing.
 #include <dlfcn.h>
 
 #include <memory>
 
 #include "platform/library_pin.h"
 #include "shared/debug/debug.h"
+#include "shared/plugin/plugin_start.h"
 #include "plugins/tav/tav.h"
 #include "varnel/config.h"
 #include "varnel/i_system.h"
@@ -18,12 +21,6 @@ constexpr int kDefaultPort = 591;
 
 std::unique_ptr<Tav::TAV> station;
 std::unique_ptr<Tav::WebServer> server;
-
-const char* OwnFileName() {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&OwnFileName), &info) && info.dli_fname) return info.dli_fname;
-    return "TAV";
-}
 
 // The configured port; a missing key is added with the default so that it is saved from then on.
 int ReadPort(ISystem* system) {
@@ -49,8 +46,9 @@ int ReadPort(ISystem* system) {
 }  // namespace
 
 VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
-    SetDebugSink(system->GetDebug());
-    Log(kLogInfo, "Debug", "Module '%s' activated", OwnFileName());
+    PluginStart::Begin(system);
+    // Without the host's services there is nothing to serve.
+    if (!system) return;
     int port = ReadPort(system);
     station = std::make_unique<Tav::TAV>(system);
     server = std::make_unique<Tav::WebServer>(port, station.get());
@@ -61,6 +59,7 @@ VARNEL_PLUGIN_EXPORT void OnUnload() {
     if (server) server->Stop();
     server.reset();
     station.reset();
+    PluginStart::End();
 }
 
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float dt) {

@@ -1,12 +1,12 @@
 // The flight mode annunciation: mode numbers from the lamps and the aircraft's altitude, the
 // altitude captures that follow from them, the armed modes and their capture, and the texts.
 #include "plugins/tova/autoflight.h"
+#include "varnel/mcp_command.h"
 
 namespace Tova {
 
 namespace {
 
-constexpr int32_t kSimAltitude = 13;
 constexpr double kLevelChangeThrustHoldSeconds = 8.0;
 constexpr float kTogaRollSpeedKt = 85.0f;
 
@@ -194,7 +194,7 @@ void Autoflight::PitchAnnunciation(const AircraftInputs& in) {
         } else if (Outside(d, 50.0f, -50.0f)) {
             fma.pitchMode = kPitchAltitudeAcquire;
             mcp.verticalSpeed = 0.0f;
-            Send(kSimAltitude, mcp.altitude);
+            Send(kMcpAltitudeSet, mcp.altitude);
         } else {
             fma.pitchMode = kPitchAltitudeHold;
             mcp.altitudeHold = 1;

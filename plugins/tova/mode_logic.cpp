@@ -2,28 +2,11 @@
 // sending the same settings every step, follows the simulator's disengagements, and runs the
 // take-off/go-around sequence.
 #include "plugins/tova/autoflight.h"
+#include "varnel/mcp_command.h"
 
 namespace Tova {
 
 namespace {
-
-// Simulator commands (ID 21).
-constexpr int32_t kSimSpeed = 1;
-constexpr int32_t kSimVerticalSpeed = 7;
-constexpr int32_t kSimAltitude = 13;
-constexpr int32_t kSimSpeedHoldOn = 28;
-constexpr int32_t kSimLevelChangeOn = 30;
-constexpr int32_t kSimLevelChangeOff = 31;
-constexpr int32_t kSimSpeedHoldOff = 29;
-constexpr int32_t kSimHeadingHoldOn = 34;
-constexpr int32_t kSimHeadingHoldOff = 35;
-constexpr int32_t kSimNavHoldOn = 37;
-constexpr int32_t kSimNavHoldOff = 38;
-constexpr int32_t kSimApproachOn = 40;
-constexpr int32_t kSimApproachOff = 41;
-constexpr int32_t kSimAltitudeHoldOn = 43;
-constexpr int32_t kSimAltitudeHoldOff = 44;
-constexpr int32_t kSimTakeoffGoAround = 54;
 
 constexpr float kAltitudeHoldGain = -3.0f;  // fpm per foot of error
 constexpr float kTogaRollSpeedKt = 85.0f;
@@ -51,20 +34,20 @@ void Autoflight::ModeLogic(const AircraftInputs& in) {
         bool speedOnPitch = mcp.levelChange && fma.pitchMode == kPitchMcpSpeed;
         bool altitudeMode = mcp.altitudeHold || mcp.verticalSpeedMode || (mcp.levelChange && !speedOnPitch);
         if (speedOnPitch) {
-            Send(kSimAltitudeHoldOff);
-            Send(kSimLevelChangeOn);
+            Send(kMcpAltitudeHoldOff);
+            Send(kMcpLevelChangeOn);
         } else {
-            if (sim.levelChange) Send(kSimLevelChangeOff);
-            Send(altitudeMode ? kSimAltitudeHoldOn : kSimAltitudeHoldOff);
+            if (sim.levelChange) Send(kMcpLevelChangeOff);
+            Send(altitudeMode ? kMcpAltitudeHoldOn : kMcpAltitudeHoldOff);
         }
     }
 
-    if (mcp.altitudeHold) Send(kSimVerticalSpeed, kAltitudeHoldGain * (indicated - sim.altitude));
+    if (mcp.altitudeHold) Send(kMcpVerticalSpeedSet, kAltitudeHoldGain * (indicated - sim.altitude));
 
-    Send(mcp.approach ? kSimApproachOn : kSimApproachOff);
+    Send(mcp.approach ? kMcpApproachHoldOn : kMcpApproachHoldOff);
     if (!mcp.approach) {
-        Send(mcp.vorLoc ? kSimNavHoldOn : kSimNavHoldOff);
-        if (!mcp.vorLoc) Send(mcp.headingSelect ? kSimHeadingHoldOn : kSimHeadingHoldOff);
+        Send(mcp.vorLoc ? kMcpNavHoldOn : kMcpNavHoldOff);
+        if (!mcp.vorLoc) Send(mcp.headingSelect ? kMcpHeadingHoldOn : kMcpHeadingHoldOff);
     }
 
     mcp.bankLimit = sim.bankLimit;
@@ -74,11 +57,11 @@ void Autoflight::ModeLogic(const AircraftInputs& in) {
 
 void Autoflight::SpeedLogic(const DataMcp& sim) {
     auto speedHold = [&](float speedKt) {
-        if (!sim.speedMode) Send(kSimSpeedHoldOn);
-        Send(kSimSpeed, speedKt);
+        if (!sim.speedMode) Send(kMcpSpeedHoldOn);
+        Send(kMcpSpeedSet, speedKt);
     };
     auto releaseSpeed = [&] {
-        if (sim.speedMode) Send(kSimSpeedHoldOff);
+        if (sim.speedMode) Send(kMcpSpeedHoldOff);
     };
 
     if (!mcp.levelChange) {
@@ -87,8 +70,8 @@ void Autoflight::SpeedLogic(const DataMcp& sim) {
             releaseSpeed();
             return;
         }
-        if (!sim.speedMode) Send(kSimSpeedHoldOn);
-        if (mcp.speed != sim.speed) Send(kSimSpeed, mcp.speed);
+        if (!sim.speedMode) Send(kMcpSpeedHoldOn);
+        if (mcp.speed != sim.speed) Send(kMcpSpeedSet, mcp.speed);
         return;
     }
     // Level change holds the selected speed; the simulator's level-change mode sets climb or
@@ -125,10 +108,10 @@ void Autoflight::TakeoffGoAround(const AircraftInputs& in) {
     }
     if (in.altitude->indicatedAltitude > mcp.altitude - 300.0f) {
         mcp.toga = 0;
-        Send(kSimTakeoffGoAround);
+        Send(kMcpTakeoffGoAround);
         mcp.n1Mode = 0;
         mcp.speedMode = 1;
-        Send(kSimAltitude, mcp.altitude);
+        Send(kMcpAltitudeSet, mcp.altitude);
         mcp.altitudeHold = 1;
     }
 }

@@ -1,11 +1,10 @@
-// The plug-in TOVA: one Autoflight between OnLoad and OnUnload; provides blocks 15, 35 and 36 and
-// accepts panel commands (ID 16). It draws nothing.
-#include <dlfcn.h>
-
+// The plug-in TOVA: one Autoflight between OnLoad and OnUnload. Provides the mode control panel
+// (15), the flight mode annunciations (35) and the flight director (36); accepts panel commands
+// (16) and drives the simulator's autopilot through ZEL (21). Draws nothing.
 #include <memory>
 
 #include "plugins/tova/autoflight.h"
-#include "shared/debug/debug.h"
+#include "shared/plugin/plugin_start.h"
 #include "varnel/data_ids.h"
 #include "varnel/plugin_api.h"
 
@@ -13,22 +12,16 @@ namespace {
 
 std::unique_ptr<Tova::Autoflight> autoflight;
 
-const char* OwnFileName() {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&OwnFileName), &info) && info.dli_fname) return info.dli_fname;
-    return "TOVA";
-}
-
 }  // namespace
 
 VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
-    if (system) SetDebugSink(system->GetDebug());
-    Log(kLogInfo, "TOVA", "Module '%s' activated", OwnFileName());
+    PluginStart::Begin(system);
     autoflight = std::make_unique<Tova::Autoflight>(system);
 }
 
 VARNEL_PLUGIN_EXPORT void OnUnload() {
     autoflight.reset();
+    PluginStart::End();
 }
 
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float) {

@@ -1,9 +1,9 @@
-// The plug-in's exports: one WelmModule between OnLoad and OnUnload.
-#include <dlfcn.h>
-
+// The plug-in WELM: one WelmModule between OnLoad and OnUnload. Provides the traffic picture
+// (42) from ZEL's traffic query and plays its advisories through the host; accepts no block.
+// Draws nothing.
 #include <memory>
 
-#include "shared/debug/debug.h"
+#include "shared/plugin/plugin_start.h"
 #include "varnel/i_system.h"
 #include "varnel/plugin_api.h"
 #include "plugins/welm/welm_module.h"
@@ -12,22 +12,16 @@ namespace {
 
 std::unique_ptr<Welm::WelmModule> module;
 
-const char* OwnFileName() {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&OwnFileName), &info) && info.dli_fname) return info.dli_fname;
-    return "WELM";
-}
-
 }  // namespace
 
 VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
-    SetDebugSink(system->GetDebug());
-    Log(kLogInfo, "Debug", "Module '%s' activated", OwnFileName());
+    PluginStart::Begin(system);
     module = std::make_unique<Welm::WelmModule>(system);
 }
 
 VARNEL_PLUGIN_EXPORT void OnUnload() {
     module.reset();
+    PluginStart::End();
 }
 
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float) {

@@ -1,9 +1,10 @@
-// The plug-in's exports: one ZelModule between OnLoad and OnUnload.
-#include <dlfcn.h>
-
+// The plug-in ZEL: one ZelModule between OnLoad and OnUnload, the suite's only link to the
+// simulator. Provides the aircraft state blocks (2 to 5, 14, 37, 38, 43 to 58, 60, 66), the
+// failure table (65) and the terrain, traffic and weather queries (61 to 63); accepts the
+// commands to the simulator (19, 21 to 32, 34). Draws nothing.
 #include <memory>
 
-#include "shared/debug/debug.h"
+#include "shared/plugin/plugin_start.h"
 #include "varnel/i_system.h"
 #include "varnel/plugin_api.h"
 #include "plugins/zel/zel.h"
@@ -12,23 +13,17 @@ namespace {
 
 std::unique_ptr<Zel::ZelModule> module;
 
-const char* OwnFileName() {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&OwnFileName), &info) && info.dli_fname) return info.dli_fname;
-    return "ZEL";
-}
-
 }  // namespace
 
 VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
-    SetDebugSink(system->GetDebug());
-    Log(kLogInfo, "Debug", "Module '%s' activated", OwnFileName());
+    PluginStart::Begin(system);
     module = std::make_unique<Zel::ZelModule>();
     module->ReadPanelFrom(system);
 }
 
 VARNEL_PLUGIN_EXPORT void OnUnload() {
     module.reset();
+    PluginStart::End();
 }
 
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float dt) {

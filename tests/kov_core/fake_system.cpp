@@ -28,6 +28,11 @@ bool FakeSystem::GetData(int32_t id, void** out) {
             if (!provideAirData) return false;
             if (out) *out = &airData;
             return true;
+        case kDataYADCaptain:
+        case kDataYADFirstOfficer:
+            if (!provideDisplayPanels) return false;
+            if (out) *out = &displayPanels[id == kDataYADCaptain ? 0 : 1];
+            return true;
         case kDataGleanix: {
             std::unique_lock<std::mutex> guard(lock);
             released.wait(guard, [this] { return !holding; });

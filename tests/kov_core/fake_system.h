@@ -1,5 +1,5 @@
-// A host stand-in for core tests: settings built in code, blocks 2, 48, 50 and 53 the test
-// fills, a block-64 request that can be held back to keep the core starting, a manual clock.
+// A host stand-in for core tests: settings built in code, blocks 2, 39, 40, 48, 50 and 53 the
+// test fills, a block-64 request that can be held back to keep the core starting, a manual clock.
 #pragma once
 
 #include <condition_variable>
@@ -12,6 +12,7 @@
 #include "varnel/data_flaps.h"
 #include "varnel/data_fuel.h"
 #include "varnel/data_position.h"
+#include "varnel/data_yad.h"
 #include "tests/support/null_system.h"
 #include "varnel/i_system.h"
 
@@ -41,6 +42,9 @@ public:
     DataAirData airData;
     bool provideFuel = false;
     bool provideAirData = false;
+    /// Blocks 39 and 40, captain's first.
+    DataYAD displayPanels[2];
+    bool provideDisplayPanels = false;
     double now = 1000.0;
 
 private:

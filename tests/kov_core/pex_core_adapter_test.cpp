@@ -1,5 +1,6 @@
 // The core as the control display units see it: when the EXEC lamp is due, executing, the map
-// centre fix with its bounds, and the IDENT page's database values.
+// centre fix with its bounds, the display control panel of each side, and the IDENT page's
+// database values.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "tests/kov_core/fake_system.h"
 #include "tests/support/log_capture.h"
+#include "varnel/data_yad.h"
+#include "varnel/pex_unit.h"
 
 namespace {
 
@@ -81,6 +84,35 @@ TEST_F(AdapterTest, DatabasesOfTheIdentPage) {
     EXPECT_STREQ(adapter.SupplementalDate(), "OCT 21/16");
     EXPECT_EQ(adapter.GetNavDatabase(), static_cast<NavigationDatabase*>(core.GetDatabase()));
     EXPECT_EQ(adapter.FetchDisplayPanel(0), nullptr) << "no display control panel plug-in";
+}
+
+TEST_F(AdapterTest, DisplayPanelOfEachSideGivesItsMode) {
+    system.provideDisplayPanels = true;
+    EXPECT_EQ(adapter.FetchDisplayPanel(0), &system.displayPanels[0]);
+    EXPECT_EQ(adapter.FetchDisplayPanel(1), &system.displayPanels[1]);
+    for (int32_t mode : {kYADModeApp, kYADModeVor, kYADModeMap, kYADModePln}) {
+        system.displayPanels[0].mode = mode;
+        system.displayPanels[1].mode = kYADModeMap;
+        EXPECT_EQ(adapter.DisplayPanelMode(*adapter.FetchDisplayPanel(0)), mode);
+        EXPECT_EQ(adapter.DisplayPanelMode(*adapter.FetchDisplayPanel(1)), kYADModeMap) << mode;
+    }
+}
+
+TEST_F(AdapterTest, PlanModeOnOneSideCentresOnlyThatSidesMap) {
+    Route& route = core.ModifiedRoute();
+    route.AppendEntry("", &alpha);
+    route.AppendEntry("", &bravo);
+    route.Rebuild(nullptr);
+    route.activeLegIndex = 1;
+    system.provideDisplayPanels = true;
+    system.displayPanels[0].mode = kYADModePln;
+    system.displayPanels[1].mode = kYADModeMap;
+    PEXUnit captain(0, &adapter);
+    PEXUnit firstOfficer(1, &adapter);
+    captain.Step();
+    firstOfficer.Step();
+    EXPECT_EQ(captain.mapCentreLatitude, 41.0) << "the active leg's fix";
+    EXPECT_EQ(firstOfficer.mapCentreLatitude, 0.0) << "map mode leaves the centre alone";
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(AutoflightTest, ArmedModesCaptureAndClearTheirLamps) {
 TEST_F(AutoflightTest, LevelChangeClimbCapturesTheSelectedAltitude) {
     Mcp().autothrottleArm = 1;
     Sim().autothrottleArm = 1;
-    Command(30);
+    Command(kMcpLevelChange);
     bus.altitude.indicatedAltitude = 9500;
     ExpectShown(Read(), {"N1", "", "MCP SPD", "", "", "FD"});
     EXPECT_EQ(Mcp().n1Mode, 1);
@@ -118,7 +118,7 @@ TEST_F(AutoflightTest, LevelChangeClimbCapturesTheSelectedAltitude) {
 TEST_F(AutoflightTest, LevelChangeDescentRetardsThenArms) {
     Mcp().autothrottleArm = 1;
     bus.altitude.indicatedAltitude = 12000;
-    Command(30);
+    Command(kMcpLevelChange);
     ExpectShown(Read(), {"RETARD", "", "MCP SPD", "", "", "FD"});
     EXPECT_EQ(Mcp().speedMode, 0);
     now += 8.0;
@@ -151,7 +151,7 @@ TEST_F(AutoflightTest, VerticalSpeedCapturesTheSelectedAltitude) {
     bus.altitude.indicatedAltitude = 9850;
     EXPECT_STREQ(Read().pitchText, "ALT ACQ");
     EXPECT_EQ(Mcp().verticalSpeed, 0);
-    EXPECT_EQ(bus.sent, (std::vector<Sent>{{13, 10000}}));
+    EXPECT_EQ(bus.sent, (std::vector<Sent>{{kMcpAltitudeSet, 10000}}));
 
     bus.altitude.indicatedAltitude = 10030;
     EXPECT_STREQ(Read().pitchText, "ALT HOLD");

@@ -11,24 +11,11 @@
 #include "tests/tova/flight_fixture.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_sim_commands.h"
+#include "varnel/mcp_command.h"
 
 namespace TovaFlight {
 
 namespace {
-
-constexpr int32_t kSpeedSet = 1;
-constexpr int32_t kVerticalSpeedSet = 7;
-constexpr int32_t kHeadingSet = 10;
-constexpr int32_t kAltitudeSet = 13;
-constexpr int32_t kCourse1Set = 16;
-constexpr int32_t kSpeed = 27;
-constexpr int32_t kLevelChange = 30;
-constexpr int32_t kHeadingSelect = 33;
-constexpr int32_t kApproach = 39;
-constexpr int32_t kAltitudeHold = 42;
-constexpr int32_t kVerticalSpeed = 45;
-constexpr int32_t kCommandA = 46;
-constexpr int32_t kAutothrottleArm = 53;
 
 constexpr double kPi = 3.14159265358979323846;
 // KJFK 04L: threshold, glide-slope antenna, localiser course (true).
@@ -84,14 +71,14 @@ protected:
     /// A/T on the selected speed, the present altitude held, CMD A; each switch once the
     /// simulator shows the one before.
     void Cruise(float speedKt) {
-        Press(kAutothrottleArm);
+        Press(kMcpAutothrottleArm);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().autothrottleArm != 0; }, 10.0));
-        Press(kSpeedSet, speedKt);
-        Press(kSpeed);
+        Press(kMcpSpeedSet, speedKt);
+        Press(kMcpSpeed);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().speedMode != 0; }, 10.0));
-        Press(kAltitudeHold);
+        Press(kMcpAltitudeHold);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().altitudeHold != 0; }, 10.0));
-        Press(kCommandA);
+        Press(kMcpCommandA);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().commandA != 0; }, 10.0));
         Fly(5.0);
     }
@@ -139,9 +126,9 @@ TEST_P(AutoflightTable, LevelChangeClimbHoldsTheSpeedAndCapturesOnTheAltimeter) 
     p.altimeterOffsetHpa = Offset();
     ASSERT_TRUE(Start(p));
     ASSERT_NO_FATAL_FAILURE(Cruise(250.0f));
-    Press(kSpeedSet, 250.0f);
-    Press(kAltitudeSet, 11000.0f);
-    Press(kLevelChange);
+    Press(kMcpSpeedSet, 250.0f);
+    Press(kMcpAltitudeSet, 11000.0f);
+    Press(kMcpLevelChange);
     Fly(3.0);
     EXPECT_STREQ(Fma().pitchText, "MCP SPD");
     EXPECT_STREQ(Fma().autothrottleText, "N1");
@@ -166,8 +153,8 @@ TEST_P(AutoflightTable, LevelChangeDescentRetardsHoldsTheSpeedAndCaptures) {
     p.altimeterOffsetHpa = Offset();
     ASSERT_TRUE(Start(p));
     ASSERT_NO_FATAL_FAILURE(Cruise(250.0f));
-    Press(kAltitudeSet, 5000.0f);
-    Press(kLevelChange);
+    Press(kMcpAltitudeSet, 5000.0f);
+    Press(kMcpLevelChange);
     Fly(3.0);
     EXPECT_STREQ(Fma().pitchText, "MCP SPD");
     EXPECT_STREQ(Fma().autothrottleText, "RETARD");
@@ -188,9 +175,9 @@ TEST_P(AutoflightTable, VerticalSpeedLevelsOffInAltitudeHold) {
     p.altimeterOffsetHpa = Offset();
     ASSERT_TRUE(Start(p));
     ASSERT_NO_FATAL_FAILURE(Cruise(240.0f));
-    Press(kAltitudeSet, 7000.0f);
-    Press(kVerticalSpeed);
-    Press(kVerticalSpeedSet, 1500.0f);
+    Press(kMcpAltitudeSet, 7000.0f);
+    Press(kMcpVerticalSpeed);
+    Press(kMcpVerticalSpeedSet, 1500.0f);
     Fly(20.0);
     EXPECT_STREQ(Fma().pitchText, "V/S");
     float climb = VerticalSpeed();
@@ -210,10 +197,10 @@ TEST_P(AutoflightTable, SimulatorRestartInCruiseGetsThePanelsTargets) {
     p.altimeterOffsetHpa = Offset();
     ASSERT_TRUE(Start(p));
     ASSERT_NO_FATAL_FAILURE(Cruise(240.0f));
-    Press(kAltitudeSet, 5000.0f);
-    Press(kHeadingSet, 44.0f);
-    Press(kCourse1Set, 44.0f);
-    Press(kHeadingSelect);
+    Press(kMcpAltitudeSet, 5000.0f);
+    Press(kMcpHeadingSet, 44.0f);
+    Press(kMcpCourse1Set, 44.0f);
+    Press(kMcpHeadingSelect);
     // The altimeter setting as the display control panel sends it.
     DataBaroSet baro{1003.0f};
     system->SetData(kDataBaroSet, &baro);
@@ -266,17 +253,17 @@ TEST_P(IlsTable, GlideSlopeShownOnlyAtCaptureNeverClimbingAboveAndTouchdownInThe
     const Case& c = cases[static_cast<int>(GetParam())];
     Placement p = OnFinal(11.0, c.offsetNm, c.altitudeFt);
     ASSERT_TRUE(Start(p));
-    Press(kHeadingSet, static_cast<float>(kRunwayTrueDeg - 30.0 + 13.1));
+    Press(kMcpHeadingSet, static_cast<float>(kRunwayTrueDeg - 30.0 + 13.1));
     ASSERT_TRUE(FlyUntil([&] { return std::fabs(SimAutopilot().heading - Mcp().heading) < 1.0f; }, 10.0));
-    Press(kHeadingSelect);
+    Press(kMcpHeadingSelect);
     ASSERT_NO_FATAL_FAILURE(Cruise(145.0f));
     if (c.descendFirst) {
         // Above the beam the pilot descends to meet it; the approach keeps V/S until it does.
-        Press(kAltitudeSet, 1000.0f);
-        Press(kVerticalSpeed);
-        Press(kVerticalSpeedSet, -1800.0f);
+        Press(kMcpAltitudeSet, 1000.0f);
+        Press(kMcpVerticalSpeed);
+        Press(kMcpVerticalSpeedSet, -1800.0f);
     }
-    Press(kApproach);
+    Press(kMcpApproach);
     Fly(1.0);
     if (GetParam() != 1.0) {
         EXPECT_STREQ(Fma().rollArmedText, "VOR/LOC");
@@ -345,11 +332,11 @@ TEST_P(MakeRunFlight, TakeOffCircuitAndIlsToTouchdown) {
     start.place = false;
     start.setAltimeter = false;
     ASSERT_TRUE(Start(start));
-    Press(kSpeedSet, 160.0f);
-    Press(kAltitudeSet, 3000.0f);
-    Press(kHeadingSet, 44.0f);
-    Press(kCourse1Set, 44.0f);
-    Press(kAutothrottleArm);
+    Press(kMcpSpeedSet, 160.0f);
+    Press(kMcpAltitudeSet, 3000.0f);
+    Press(kMcpHeadingSet, 44.0f);
+    Press(kMcpCourse1Set, 44.0f);
+    Press(kMcpAutothrottleArm);
     ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().autothrottleArm != 0; }, 10.0));
     Transmit("AUTO_THROTTLE_TO_GA", 0);
 
@@ -399,14 +386,14 @@ TEST_P(MakeRunFlight, TakeOffCircuitAndIlsToTouchdown) {
                 if (radio() > 400.0f) {
                     Transmit("AXIS_ELEVATOR_SET", 0);
                     Transmit("GEAR_UP", 0);
-                    Press(kCommandA);
+                    Press(kMcpCommandA);
                     phase = kInitialClimb;
                 }
                 break;
             case kInitialClimb:
                 if (radio() > 1500.0f) {
-                    Press(kSpeedSet, 220.0f);
-                    Press(kLevelChange);
+                    Press(kMcpSpeedSet, 220.0f);
+                    Press(kMcpLevelChange);
                     Transmit("FLAPS_UP", 0);
                     phase = kClimb;
                 }
@@ -416,28 +403,28 @@ TEST_P(MakeRunFlight, TakeOffCircuitAndIlsToTouchdown) {
                 break;
             case kOutbound:
                 if (along() > 12.0) {
-                    Press(kHeadingSet, 314.0f);
+                    Press(kMcpHeadingSet, 314.0f);
                     phase = kTurnDownwind;
                 }
                 break;
             case kTurnDownwind:
                 if (HeadingDifference(heading(), 314.0) < 5.0) {
-                    Press(kHeadingSet, 224.0f);
+                    Press(kMcpHeadingSet, 224.0f);
                     phase = kDownwind;
                 }
                 break;
             case kDownwind:
                 if (along() < -10.0) {
-                    Press(kSpeedSet, 180.0f);
+                    Press(kMcpSpeedSet, 180.0f);
                     Transmit("FLAPS_SET", static_cast<int32_t>(std::lround(3 / 8.0 * 16383.0)));
-                    Press(kHeadingSet, 134.0f);
+                    Press(kMcpHeadingSet, 134.0f);
                     phase = kBase;
                 }
                 break;
             case kBase:
                 if (HeadingDifference(heading(), 134.0) < 5.0) {
-                    Press(kHeadingSet, 74.0f);
-                    Press(kApproach);
+                    Press(kMcpHeadingSet, 74.0f);
+                    Press(kMcpApproach);
                     phase = kIntercept;
                 }
                 break;
@@ -445,13 +432,13 @@ TEST_P(MakeRunFlight, TakeOffCircuitAndIlsToTouchdown) {
                 if (!flaps15 && std::string(Fma().rollText) == "VOR/LOC") {
                     flaps15 = true;
                     Transmit("FLAPS_SET", static_cast<int32_t>(std::lround(5 / 8.0 * 16383.0)));
-                    Press(kSpeedSet, 160.0f);
+                    Press(kMcpSpeedSet, 160.0f);
                 }
                 if (!gearDown && flaps15 && std::string(Fma().pitchText) == "G/S") {
                     gearDown = true;
                     Transmit("GEAR_DOWN", 0);
                     Transmit("FLAPS_SET", static_cast<int32_t>(std::lround(7 / 8.0 * 16383.0)));
-                    Press(kSpeedSet, 145.0f);
+                    Press(kMcpSpeedSet, 145.0f);
                     phase = kFinal;
                 }
                 break;
@@ -463,7 +450,7 @@ TEST_P(MakeRunFlight, TakeOffCircuitAndIlsToTouchdown) {
                 if (!pos().onGround) touchdownFpm = VerticalSpeed();
                 if (pos().onGround) {
                     touchdownFt = AlongRunwayFt(pos().latitude, pos().longitude);
-                    Press(kCommandA);
+                    Press(kMcpCommandA);
                     Transmit("BRAKES", 0);
                     landedAt = t;
                     phase = kLanded;

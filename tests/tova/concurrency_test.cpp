@@ -27,7 +27,8 @@ TEST_F(AutoflightTest, ReaderThreadStepAndCommandsShareTheLamps) {
     // Near the selected altitude, so captures happen (and send) on the reader's side too.
     bus.altitude.indicatedAltitude = 9900.0f;
     std::thread first(reader);
-    const int32_t switches[] = {30, 42, 45, 33, 36, 39, 46, 53, 27, 25};
+    const int32_t switches[] = {kMcpLevelChange, kMcpAltitudeHold, kMcpVerticalSpeed, kMcpHeadingSelect, kMcpVorLoc,
+                               kMcpApproach, kMcpCommandA, kMcpAutothrottleArm, kMcpSpeed, kMcpN1};
     for (int i = 0; i < 3000; ++i) {
         Command(switches[i % 10]);
         autoflight.Step();

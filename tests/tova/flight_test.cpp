@@ -4,46 +4,30 @@
 #include <cmath>
 
 #include "tests/tova/flight_fixture.h"
+#include "varnel/mcp_command.h"
 
 namespace TovaFlight {
-
-namespace {
-
-// Panel commands.
-constexpr int32_t kSpeedSet = 1;
-constexpr int32_t kVerticalSpeedSet = 7;
-constexpr int32_t kHeadingSet = 10;
-constexpr int32_t kAltitudeSet = 13;
-constexpr int32_t kSpeed = 27;
-constexpr int32_t kLevelChange = 30;
-constexpr int32_t kHeadingSelect = 33;
-constexpr int32_t kAltitudeHold = 42;
-constexpr int32_t kVerticalSpeed = 45;
-constexpr int32_t kCommandA = 46;
-constexpr int32_t kAutothrottleArm = 53;
-
-}  // namespace
 
 class TovaPanelFlight : public Flight {
 protected:
     /// Autothrottle on the selected speed, the present altitude held, autopilot engaged; each
     /// switch is pressed once the simulator shows the one before.
     void Cruise(float speedKt) {
-        Press(kAutothrottleArm);
+        Press(kMcpAutothrottleArm);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().autothrottleArm != 0; }, 10.0));
-        Press(kSpeedSet, speedKt);
-        Press(kSpeed);
+        Press(kMcpSpeedSet, speedKt);
+        Press(kMcpSpeed);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().speedMode != 0; }, 10.0));
-        Press(kAltitudeHold);
+        Press(kMcpAltitudeHold);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().altitudeHold != 0; }, 10.0));
-        Press(kCommandA);
+        Press(kMcpCommandA);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().commandA != 0; }, 10.0));
         Fly(2.0);
     }
     /// Sets the bug and waits for the simulator to show it: the heading switch makes the link
     /// re-send the simulator's own bug.
     void SetHeadingBug(float degrees) {
-        Press(kHeadingSet, degrees);
+        Press(kMcpHeadingSet, degrees);
         ASSERT_TRUE(FlyUntil([&] { return SimAutopilot().heading == degrees; }, 10.0));
     }
 };
@@ -52,7 +36,7 @@ TEST_F(TovaPanelFlight, HeadingSelectTurnsToTheBugAndHoldsIt) {
     ASSERT_TRUE(Start(Placement{}));
     ASSERT_NO_FATAL_FAILURE(Cruise(240.0f));
     ASSERT_NO_FATAL_FAILURE(SetHeadingBug(120.0f));
-    Press(kHeadingSelect);
+    Press(kMcpHeadingSelect);
     float maxBank = 0.0f;
     auto onHeading = [&] {
         maxBank = std::max(maxBank, std::fabs(Block<DataAttitude>(kDataAttitude).bank));
@@ -72,8 +56,8 @@ TEST_F(TovaPanelFlight, HeadingSelectTurnsToTheBugAndHoldsIt) {
 TEST_F(TovaPanelFlight, LevelChangeClimbsAndCapturesTheSelectedAltitude) {
     ASSERT_TRUE(Start(Placement{}));
     ASSERT_NO_FATAL_FAILURE(Cruise(240.0f));
-    Press(kAltitudeSet, 8000.0f);
-    Press(kLevelChange);
+    Press(kMcpAltitudeSet, 8000.0f);
+    Press(kMcpLevelChange);
     EXPECT_EQ(Mcp().altitudeHold, 0);
     Fly(15.0);  // pitching for the selected speed first
     EXPECT_STREQ(Fma().pitchText, "MCP SPD");
@@ -98,9 +82,9 @@ TEST_F(TovaPanelFlight, LevelChangeClimbsAndCapturesTheSelectedAltitude) {
 TEST_F(TovaPanelFlight, VerticalSpeedClimbsAtTheSelectedRateAndLevelsOff) {
     ASSERT_TRUE(Start(Placement{}));
     ASSERT_NO_FATAL_FAILURE(Cruise(240.0f));
-    Press(kAltitudeSet, 7000.0f);
-    Press(kVerticalSpeed);
-    Press(kVerticalSpeedSet, 1200.0f);
+    Press(kMcpAltitudeSet, 7000.0f);
+    Press(kMcpVerticalSpeed);
+    Press(kMcpVerticalSpeedSet, 1200.0f);
     Fly(20.0);
     EXPECT_STREQ(Fma().pitchText, "V/S");
     EXPECT_NEAR(VerticalSpeed(), 1200.0f, 250.0f);
@@ -121,7 +105,7 @@ TEST_F(TovaPanelFlight, AutothrottleHoldsTheSelectedSpeed) {
         << "speed " << Airspeed().indicatedAirspeed;
     Fly(30.0);
     EXPECT_NEAR(Airspeed().indicatedAirspeed, 250.0f, 5.0f);
-    Press(kSpeedSet, 210.0f);
+    Press(kMcpSpeedSet, 210.0f);
     ASSERT_TRUE(FlyUntil([&] { return std::fabs(Airspeed().indicatedAirspeed - 210.0f) < 3.0f; }, 180.0))
         << "speed " << Airspeed().indicatedAirspeed;
     Fly(30.0);

@@ -18,37 +18,49 @@ struct StepCase {
 
 TEST_F(AutoflightTest, EachModeSendsItsSettingsEveryStep) {
     const std::vector<StepCase> cases = {
-        {"nothing selected", [](DataMcp&, FakeSystem&) {}, {{44, 0}, {41, 0}, {38, 0}, {35, 0}}},
-        {"HDG SEL", [](DataMcp& p, FakeSystem&) { p.headingSelect = 1; }, {{44, 0}, {41, 0}, {38, 0}, {34, 0}}},
-        {"VOR LOC with HDG SEL", [](DataMcp& p, FakeSystem&) { p.vorLoc = 1; p.headingSelect = 1; }, {{44, 0}, {41, 0}, {37, 0}}},
+        {"nothing selected", [](DataMcp&, FakeSystem&) {},
+         {{kMcpAltitudeHoldOff, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0}, {kMcpHeadingHoldOff, 0}}},
+        {"HDG SEL", [](DataMcp& p, FakeSystem&) { p.headingSelect = 1; },
+         {{kMcpAltitudeHoldOff, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0}, {kMcpHeadingHoldOn, 0}}},
+        {"VOR LOC with HDG SEL", [](DataMcp& p, FakeSystem&) { p.vorLoc = 1; p.headingSelect = 1; },
+         {{kMcpAltitudeHoldOff, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOn, 0}}},
         // The simulator's approach mode owns its vertical hold: nothing vertical is sent.
-        {"APP", [](DataMcp& p, FakeSystem&) { p.approach = 1; p.headingSelect = 1; }, {{40, 0}}},
+        {"APP", [](DataMcp& p, FakeSystem&) { p.approach = 1; p.headingSelect = 1; }, {{kMcpApproachHoldOn, 0}}},
         {"ALT HOLD 10 ft high", [](DataMcp& p, FakeSystem& b) { p.altitudeHold = 1; b.sim.altitude = 4990; },
-         {{43, 0}, {7, -30}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpAltitudeHoldOn, 0}, {kMcpVerticalSpeedSet, -30}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0},
+          {kMcpHeadingHoldOff, 0}}},
         {"ALT HOLD with APP armed", [](DataMcp& p, FakeSystem& b) { p.altitudeHold = 1; p.approach = 1; b.sim.altitude = 5000; b.sim.altitudeHold = 1; },
-         {{7, 0}, {40, 0}}},
-        {"V/S", [](DataMcp& p, FakeSystem&) { p.verticalSpeedMode = 1; }, {{43, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpVerticalSpeedSet, 0}, {kMcpApproachHoldOn, 0}}},
+        {"V/S", [](DataMcp& p, FakeSystem&) { p.verticalSpeedMode = 1; },
+         {{kMcpAltitudeHoldOn, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0}, {kMcpHeadingHoldOff, 0}}},
         {"SPEED, simulator not holding", [](DataMcp& p, FakeSystem&) { p.speedMode = 1; },
-         {{28, 0}, {1, 200}, {44, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpSpeedHoldOn, 0}, {kMcpSpeedSet, 200}, {kMcpAltitudeHoldOff, 0}, {kMcpApproachHoldOff, 0},
+          {kMcpNavHoldOff, 0}, {kMcpHeadingHoldOff, 0}}},
         {"SPEED, simulator holding the same speed",
          [](DataMcp& p, FakeSystem& b) { p.speedMode = 1; b.sim.speedMode = 1; b.sim.speed = 200; },
-         {{44, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpAltitudeHoldOff, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0}, {kMcpHeadingHoldOff, 0}}},
         {"N1 flies the simulator's speed hold", [](DataMcp& p, FakeSystem& b) { p.n1Mode = 1; b.sim.speedMode = 1; b.sim.speed = 180; },
-         {{1, 200}, {44, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpSpeedSet, 200}, {kMcpAltitudeHoldOff, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0},
+          {kMcpHeadingHoldOff, 0}}},
         {"no speed mode, simulator holding", [](DataMcp&, FakeSystem& b) { b.sim.speedMode = 1; },
-         {{29, 0}, {44, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpSpeedHoldOff, 0}, {kMcpAltitudeHoldOff, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0},
+          {kMcpHeadingHoldOff, 0}}},
         {"ALT HOLD and A/T arm bring the speed mode on",
          [](DataMcp& p, FakeSystem& b) { p.altitudeHold = 1; p.autothrottleArm = 1; b.sim.autothrottleArm = 1; b.sim.altitude = 5000; },
-         {{28, 0}, {1, 200}, {43, 0}, {7, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpSpeedHoldOn, 0}, {kMcpSpeedSet, 200}, {kMcpAltitudeHoldOn, 0}, {kMcpVerticalSpeedSet, 0},
+          {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0}, {kMcpHeadingHoldOff, 0}}},
         {"take-off power releases the speed hold",
          [](DataMcp& p, FakeSystem& b) { p.speedMode = 1; b.sim.toga = 1; b.sim.speedMode = 1; },
-         {{29, 0}, {44, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpSpeedHoldOff, 0}, {kMcpAltitudeHoldOff, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0},
+          {kMcpHeadingHoldOff, 0}}},
         {"LVL CHG not armed drops the thrust modes",
          [](DataMcp& p, FakeSystem& b) { p.levelChange = 1; p.n1Mode = 1; b.sim.speedMode = 1; },
-         {{29, 0}, {44, 0}, {30, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpSpeedHoldOff, 0}, {kMcpAltitudeHoldOff, 0}, {kMcpLevelChangeOn, 0}, {kMcpApproachHoldOff, 0},
+          {kMcpNavHoldOff, 0}, {kMcpHeadingHoldOff, 0}}},
         {"LVL CHG acquiring flies the altitude hold",
          [](DataMcp& p, FakeSystem& b) { p.levelChange = 1; b.altitude.indicatedAltitude = 9900; b.sim.levelChange = 1; },
-         {{31, 0}, {43, 0}, {41, 0}, {38, 0}, {35, 0}}},
+         {{kMcpLevelChangeOff, 0}, {kMcpAltitudeHoldOn, 0}, {kMcpApproachHoldOff, 0}, {kMcpNavHoldOff, 0},
+          {kMcpHeadingHoldOff, 0}}},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,18 +113,18 @@ TEST_F(AutoflightTest, LevelChangeHoldsTheSelectedSpeedInEveryThrustMode) {
     Mcp().autothrottleArm = 1;
     Sim().autothrottleArm = 1;
     Mcp().speed = 230;
-    Command(30);  // below the selected altitude: climb thrust
-    EXPECT_EQ(StepSends().front(), Sent(28, 0));
+    Command(kMcpLevelChange);  // below the selected altitude: climb thrust
+    EXPECT_EQ(StepSends().front(), Sent(kMcpSpeedHoldOn, 0));
     EXPECT_STREQ(autoflight.Published()->autothrottleText, "N1");
-    EXPECT_TRUE(WasSent(1, 230));
-    EXPECT_TRUE(WasSent(30));
+    EXPECT_TRUE(WasSent(kMcpSpeedSet, 230));
+    EXPECT_TRUE(WasSent(kMcpLevelChangeOn));
 
     bus.altitude.indicatedAltitude = 12000;  // above: idle
     Sim().speedMode = 1;
     StepSends();
     EXPECT_STREQ(autoflight.Published()->autothrottleText, "RETARD");
-    EXPECT_TRUE(WasSent(1, 230));
-    EXPECT_TRUE(WasSent(30));
+    EXPECT_TRUE(WasSent(kMcpSpeedSet, 230));
+    EXPECT_TRUE(WasSent(kMcpLevelChangeOn));
 }
 
 TEST_F(AutoflightTest, TakeoffGoAroundSequence) {
@@ -147,9 +159,9 @@ TEST_F(AutoflightTest, TakeoffGoAroundSequence) {
         EXPECT_EQ(logic.Mcp()->n1Mode, c.n1Mode);
         EXPECT_EQ(logic.Mcp()->toga, c.toga);
         EXPECT_EQ(logic.Mcp()->altitudeHold, c.altitudeHold);
-        EXPECT_EQ(WasSent(54), c.goAroundSent);
+        EXPECT_EQ(WasSent(kMcpTakeoffGoAround), c.goAroundSent);
         if (c.goAroundSent) {
-            EXPECT_TRUE(WasSent(13, 10000));
+            EXPECT_TRUE(WasSent(kMcpAltitudeSet, 10000));
             EXPECT_EQ(logic.Mcp()->speedMode, 1);
         }
     }
@@ -196,15 +208,15 @@ TEST_F(AutoflightTest, PositionAndRadioAltitudeAreOptional) {
 }
 
 TEST_F(AutoflightTest, FlightDirectorIsComputedOnceTheLeftSwitchIsOn) {
-    Command(55);
+    Command(kMcpFlightDirectorLeftOff);
     StepSends();
     EXPECT_EQ(autoflight.FlightDirector()->computed, 0);
     EXPECT_EQ(autoflight.FlightDirector()->flightDirectorOn, 0);
-    Command(56);
+    Command(kMcpFlightDirectorLeftOn);
     StepSends();
     EXPECT_EQ(autoflight.FlightDirector()->computed, 1);
     EXPECT_EQ(autoflight.FlightDirector()->flightDirectorOn, 1);
-    Command(55);
+    Command(kMcpFlightDirectorLeftOff);
     StepSends();
     EXPECT_EQ(autoflight.FlightDirector()->computed, 1) << "stays computed";
     EXPECT_EQ(autoflight.FlightDirector()->flightDirectorOn, 0);

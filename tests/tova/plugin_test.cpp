@@ -14,6 +14,7 @@
 #include "varnel/data_ids.h"
 #include "varnel/data_mcp.h"
 #include "varnel/data_mcp_command.h"
+#include "varnel/mcp_command.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ protected:
     bool Send(int32_t command, float value = 0.0f) {
         DataMcpCommand c{command, value};
         return system->SetData(kDataMcpCommand, &c);
+    }
+    /// The stand-in link's line for one ID 21 command it accepted.
+    static std::string Forwarded(int32_t command, const char* value) {
+        return "autopilot command " + std::to_string(command) + " " + value;
     }
     bool Logged(const std::string& message) const {
         auto messages = log.Messages();
@@ -76,26 +81,26 @@ TEST_F(TovaPlugin, StepWithoutTheSimulatorLinkDoesNothing) {
     system->SimulationStep(0.0f);
     system->SimulationStep(0.01f);
     EXPECT_EQ(Block<DataFlightDirector>(kDataFlightDirector)->computed, 0);
-    EXPECT_TRUE(Send(42)) << "ID 16 is accepted";
+    EXPECT_TRUE(Send(kMcpAltitudeHold)) << "ID 16 is accepted";
     EXPECT_EQ(Block<DataMcp>(kDataMcp)->altitudeHold, 1);
-    DataMcpCommand other{1, 250.0f};
+    DataMcpCommand other{kMcpSpeedSet, 250.0f};
     EXPECT_FALSE(system->SetData(kDataAutopilotCommand, &other)) << "TOVA does not take ID 21";
 }
 
 TEST_F(TovaPlugin, PanelCommandsReachTheSimulatorLink) {
     Load(true);
-    EXPECT_TRUE(Send(46));
-    EXPECT_TRUE(Logged("autopilot command 47 0"));
+    EXPECT_TRUE(Send(kMcpCommandA));
+    EXPECT_TRUE(Logged(Forwarded(kMcpMasterToggle, "0")));
     EXPECT_EQ(Block<DataMcp>(kDataMcp)->commandA, 1);
     EXPECT_STREQ(Block<DataFma>(kDataFma)->statusText, "FD") << "block 35 shows what the last step judged";
 
-    EXPECT_TRUE(Send(33));
-    EXPECT_TRUE(Logged("autopilot command 33 0"));
-    Send(10, 120.0f);
-    EXPECT_TRUE(Logged("autopilot command 10 120"));
+    EXPECT_TRUE(Send(kMcpHeadingSelect));
+    EXPECT_TRUE(Logged(Forwarded(kMcpHeadingSelect, "0")));
+    Send(kMcpHeadingSet, 120.0f);
+    EXPECT_TRUE(Logged(Forwarded(kMcpHeadingSet, "120")));
 
     system->SimulationStep(0.0f);
-    EXPECT_TRUE(Logged("autopilot command 34 0")) << "heading hold kept on by the step";
+    EXPECT_TRUE(Logged(Forwarded(kMcpHeadingHoldOn, "0"))) << "heading hold kept on by the step";
     EXPECT_EQ(Block<DataMcp>(kDataMcp)->bankLimit, 25) << "the simulator's limit";
     const DataFlightDirector* fd = Block<DataFlightDirector>(kDataFlightDirector);
     EXPECT_EQ(fd->computed, 1);

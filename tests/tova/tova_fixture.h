@@ -12,6 +12,7 @@
 #include "tests/support/null_system.h"
 #include "plugins/tova/autoflight.h"
 #include "varnel/data_sim_commands.h"
+#include "varnel/mcp_command.h"
 
 namespace TovaTest {
 

@@ -12,6 +12,7 @@
 #include "plugins/zel/simulator_commands.h"
 #include "tests/support/log_capture.h"
 #include "varnel/data_ids.h"
+#include "varnel/mcp_command.h"
 
 namespace ZelCommandsTest {
 
@@ -55,56 +56,56 @@ TEST(AutopilotCommands, EachNumberQueuesItsEvents) {
         Events expected;
     };
     const Case cases[] = {
-        {1, 280.9f, {{"AP_SPD_VAR_SET", 280}}},
-        {2, 0, {{"AP_SPD_VAR_SET", 251}}},
-        {3, 0, {{"AP_SPD_VAR_SET", 249}}},
-        {4, 1.5f, {{"AP_MACH_VAR_INC", 1}}},
-        {5, 0, {{"AP_MACH_VAR_INC", 1}}},
-        {6, 0, {{"AP_MACH_VAR_DEC", 0}}},
-        {7, -700.5f, {{"AP_VS_VAR_SET_ENGLISH", -700}}},
-        {8, 0, {{"AP_VS_VAR_SET_ENGLISH", -1400}}},
-        {9, 0, {{"AP_VS_VAR_SET_ENGLISH", -1600}}},
-        {10, 270.0f, {{"HEADING_BUG_SET", 270}}},
-        {11, 0, {{"HEADING_BUG_SET", 91}}},
-        {12, 0, {{"HEADING_BUG_SET", 89}}},
-        {13, 35000.0f, {{"AP_ALT_VAR_SET_ENGLISH", 35000}}},
-        {14, 0, {{"AP_ALT_VAR_SET_ENGLISH", 12100}}},
-        {15, 0, {{"AP_ALT_VAR_SET_ENGLISH", 11900}}},
-        {16, 123.0f, {{"VOR1_SET", 123}}},
-        {17, 0, {{"VOR1_SET", 46}}},
-        {18, 0, {{"VOR1_SET", 44}}},
-        {19, 5.0f, {{"VOR2_SET", 5}}},
-        {20, 0, {{"VOR2_SET", 360}}},
-        {21, 0, {{"VOR2_SET", 358}}},
-        {23, 0, {{"AP_MAX_BANK_DEC", 0}}},
-        {24, 0, {{"AP_MAX_BANK_INC", 0}}},
-        {25, 0, {{"AP_N1_HOLD", 0}}},
-        {27, 0, {{"AP_AIRSPEED_HOLD", 1}, {"AP_SPD_VAR_SET", 250}}},
-        {28, 0, {{"AP_AIRSPEED_ON", 1}}},
-        {29, 0, {{"AP_AIRSPEED_OFF", 1}}},
-        {32, 0, {{"AP_LOC_HOLD", 0}}},
-        {33, 0, {{"AP_HDG_HOLD", 0}, {"HEADING_BUG_SET", 90}}},
-        {34, 0, {{"AP_HDG_HOLD_ON", 0}}},
-        {35, 0, {{"AP_HDG_HOLD_OFF", 0}}},
-        {36, 0, {{"AP_NAV1_HOLD", 0}}},
-        {37, 0, {{"AP_NAV1_HOLD_ON", 0}}},
-        {38, 0, {{"AP_NAV1_HOLD_OFF", 0}}},
-        {39, 0, {{"AP_APR_HOLD", 0}}},
-        {40, 0, {{"AP_APR_HOLD_ON", 0}}},
-        {41, 0, {{"AP_APR_HOLD_OFF", 0}}},
-        {42, 0, {{"AP_ALT_HOLD", 0}}},
-        {43, 0, {{"AP_ALT_HOLD_ON", 0}}},
-        {44, 0, {{"AP_ALT_HOLD_OFF", 0}}},
-        {46, 0, {{"AP_MASTER", 0}}},
-        {47, 0, {{"AP_MASTER", 0}}},
-        {48, 0, {{"AUTOPILOT_OFF", 0}}},
-        {49, 0, {{"AUTOPILOT_ON", 0}}},
-        {52, 0, {{"AUTO_THROTTLE_ARM", 0}}},
-        {53, 0, {{"AUTO_THROTTLE_ARM", 0}}},
-        {54, 0, {{"AUTO_THROTTLE_TO_GA", 0}}},
-        {55, 0, {{"TOGGLE_FLIGHT_DIRECTOR", 0}}},
-        {58, 0, {{"TOGGLE_FLIGHT_DIRECTOR", 0}}},
-        {60, 0, {{"AUTOPILOT_OFF", 0}}},
+        {kMcpSpeedSet, 280.9f, {{"AP_SPD_VAR_SET", 280}}},
+        {kMcpSpeedUp, 0, {{"AP_SPD_VAR_SET", 251}}},
+        {kMcpSpeedDown, 0, {{"AP_SPD_VAR_SET", 249}}},
+        {kMcpMachSet, 1.5f, {{"AP_MACH_VAR_INC", 1}}},
+        {kMcpMachUp, 0, {{"AP_MACH_VAR_INC", 1}}},
+        {kMcpMachDown, 0, {{"AP_MACH_VAR_DEC", 0}}},
+        {kMcpVerticalSpeedSet, -700.5f, {{"AP_VS_VAR_SET_ENGLISH", -700}}},
+        {kMcpVerticalSpeedUp, 0, {{"AP_VS_VAR_SET_ENGLISH", -1400}}},
+        {kMcpVerticalSpeedDown, 0, {{"AP_VS_VAR_SET_ENGLISH", -1600}}},
+        {kMcpHeadingSet, 270.0f, {{"HEADING_BUG_SET", 270}}},
+        {kMcpHeadingUp, 0, {{"HEADING_BUG_SET", 91}}},
+        {kMcpHeadingDown, 0, {{"HEADING_BUG_SET", 89}}},
+        {kMcpAltitudeSet, 35000.0f, {{"AP_ALT_VAR_SET_ENGLISH", 35000}}},
+        {kMcpAltitudeUp, 0, {{"AP_ALT_VAR_SET_ENGLISH", 12100}}},
+        {kMcpAltitudeDown, 0, {{"AP_ALT_VAR_SET_ENGLISH", 11900}}},
+        {kMcpCourse1Set, 123.0f, {{"VOR1_SET", 123}}},
+        {kMcpCourse1Up, 0, {{"VOR1_SET", 46}}},
+        {kMcpCourse1Down, 0, {{"VOR1_SET", 44}}},
+        {kMcpCourse2Set, 5.0f, {{"VOR2_SET", 5}}},
+        {kMcpCourse2Up, 0, {{"VOR2_SET", 360}}},
+        {kMcpCourse2Down, 0, {{"VOR2_SET", 358}}},
+        {kMcpBankDown, 0, {{"AP_MAX_BANK_DEC", 0}}},
+        {kMcpBankUp, 0, {{"AP_MAX_BANK_INC", 0}}},
+        {kMcpN1, 0, {{"AP_N1_HOLD", 0}}},
+        {kMcpSpeed, 0, {{"AP_AIRSPEED_HOLD", 1}, {"AP_SPD_VAR_SET", 250}}},
+        {kMcpSpeedHoldOn, 0, {{"AP_AIRSPEED_ON", 1}}},
+        {kMcpSpeedHoldOff, 0, {{"AP_AIRSPEED_OFF", 1}}},
+        {kMcpLnav, 0, {{"AP_LOC_HOLD", 0}}},
+        {kMcpHeadingSelect, 0, {{"AP_HDG_HOLD", 0}, {"HEADING_BUG_SET", 90}}},
+        {kMcpHeadingHoldOn, 0, {{"AP_HDG_HOLD_ON", 0}}},
+        {kMcpHeadingHoldOff, 0, {{"AP_HDG_HOLD_OFF", 0}}},
+        {kMcpVorLoc, 0, {{"AP_NAV1_HOLD", 0}}},
+        {kMcpNavHoldOn, 0, {{"AP_NAV1_HOLD_ON", 0}}},
+        {kMcpNavHoldOff, 0, {{"AP_NAV1_HOLD_OFF", 0}}},
+        {kMcpApproach, 0, {{"AP_APR_HOLD", 0}}},
+        {kMcpApproachHoldOn, 0, {{"AP_APR_HOLD_ON", 0}}},
+        {kMcpApproachHoldOff, 0, {{"AP_APR_HOLD_OFF", 0}}},
+        {kMcpAltitudeHold, 0, {{"AP_ALT_HOLD", 0}}},
+        {kMcpAltitudeHoldOn, 0, {{"AP_ALT_HOLD_ON", 0}}},
+        {kMcpAltitudeHoldOff, 0, {{"AP_ALT_HOLD_OFF", 0}}},
+        {kMcpCommandA, 0, {{"AP_MASTER", 0}}},
+        {kMcpMasterToggle, 0, {{"AP_MASTER", 0}}},
+        {kMcpAutopilotOff, 0, {{"AUTOPILOT_OFF", 0}}},
+        {kMcpCommandB, 0, {{"AUTOPILOT_ON", 0}}},
+        {kMcpAutothrottleDisarm, 0, {{"AUTO_THROTTLE_ARM", 0}}},
+        {kMcpAutothrottleArm, 0, {{"AUTO_THROTTLE_ARM", 0}}},
+        {kMcpTakeoffGoAround, 0, {{"AUTO_THROTTLE_TO_GA", 0}}},
+        {kMcpFlightDirectorLeftOff, 0, {{"TOGGLE_FLIGHT_DIRECTOR", 0}}},
+        {kMcpFlightDirectorRightOn, 0, {{"TOGGLE_FLIGHT_DIRECTOR", 0}}},
+        {kMcpDisengage, 0, {{"AUTOPILOT_OFF", 0}}},
     };
     DataSimAutopilot s = SampleAutopilot();
     for (const Case& c : cases) {
@@ -116,7 +117,9 @@ TEST(AutopilotCommands, EachNumberQueuesItsEvents) {
 
 TEST(AutopilotCommands, NumbersWithoutEventsAndOutsideTheRangeQueueNothing) {
     // 22 is the bank selector, which the autoflight plug-in turns into 23 or 24 itself.
-    const int silent[] = {0, -1, 22, 26, 45, 50, 51, 59, 61, 1000};
+    // No control sends 26 or 59; V/S and the CWS switches stay in the autoflight plug-in.
+    const int silent[] = {kMcpCommandFirst - 1, -1, kMcpBankSelector, 26, kMcpVerticalSpeed, kMcpCwsA, kMcpCwsB,
+                          59, kMcpCommandLast + 1, 1000};
     DataSimAutopilot s = SampleAutopilot();
     for (int command : silent) {
         EventQueue queue;
@@ -128,9 +131,9 @@ TEST(AutopilotCommands, NumbersWithoutEventsAndOutsideTheRangeQueueNothing) {
 TEST(AutopilotCommands, ValuesBeyondTheIntegerRangeAreHeldNotUndefined) {
     DataSimAutopilot s = SampleAutopilot();
     EventQueue queue;
-    Zel::QueueAutopilotCommand({1, 1e20f}, s, queue);
-    Zel::QueueAutopilotCommand({1, -1e20f}, s, queue);
-    Zel::QueueAutopilotCommand({10, std::numeric_limits<float>::quiet_NaN()}, s, queue);
+    Zel::QueueAutopilotCommand({kMcpSpeedSet, 1e20f}, s, queue);
+    Zel::QueueAutopilotCommand({kMcpSpeedSet, -1e20f}, s, queue);
+    Zel::QueueAutopilotCommand({kMcpHeadingSet, std::numeric_limits<float>::quiet_NaN()}, s, queue);
     EXPECT_EQ(Show(Drain(queue)), "AP_SPD_VAR_SET 2147483647; AP_SPD_VAR_SET -2147483648; HEADING_BUG_SET 0; ");
 }
 
@@ -300,7 +303,7 @@ TEST_F(CommandEvents, EnginesAndClock) {
 TEST_F(CommandEvents, NothingHappensWithoutALink) {
     connected = false;
     DataBaroSet baro{1013.0f};
-    DataAutopilotCommand ap{1, 250.0f};
+    DataAutopilotCommand ap{kMcpSpeedSet, 250.0f};
     DataSetPosition position;
     DataSetPushback pushback{1};
     DataSetSlew slew{1};

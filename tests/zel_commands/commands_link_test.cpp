@@ -16,6 +16,7 @@
 #include "varnel/data_payload.h"
 #include "varnel/data_position.h"
 #include "varnel/data_sim_commands.h"
+#include "varnel/mcp_command.h"
 
 namespace ZelCommandsTest {
 
@@ -31,30 +32,30 @@ TEST_F(ZelCommands, AutopilotTargetsAndModesReachTheSimulator) {
     };
     // In order: the stepping commands start from what the previous rows set.
     const Case cases[] = {
-        {1, 250.0f, [](const DataSimAutopilot& s) { return s.speed == 250.0f; }},
-        {2, 0, [](const DataSimAutopilot& s) { return s.speed == 251.0f; }},
-        {10, 270.0f, [](const DataSimAutopilot& s) { return s.heading == 270.0f; }},
-        {12, 0, [](const DataSimAutopilot& s) { return s.heading == 269.0f; }},
-        {13, 15000.0f, [](const DataSimAutopilot& s) { return s.altitude == 15000.0f; }},
-        {15, 0, [](const DataSimAutopilot& s) { return s.altitude == 14900.0f; }},
-        {7, -800.0f, [](const DataSimAutopilot& s) { return s.verticalSpeed == -800.0f; }},
-        {8, 0, [](const DataSimAutopilot& s) { return s.verticalSpeed == -700.0f; }},
-        {16, 123.0f, [](const DataSimAutopilot& s) { return s.course1 == 123.0f; }},
-        {17, 0, [](const DataSimAutopilot& s) { return s.course1 == 124.0f; }},
-        {19, 300.0f, [](const DataSimAutopilot& s) { return s.course2 == 300.0f; }},
-        {21, 0, [](const DataSimAutopilot& s) { return s.course2 == 299.0f; }},
-        {34, 0, [](const DataSimAutopilot& s) { return s.headingSelect == 1; }},
-        {35, 0, [](const DataSimAutopilot& s) { return s.headingSelect == 0; }},
-        {43, 0, [](const DataSimAutopilot& s) { return s.altitudeHold == 1; }},
-        {44, 0, [](const DataSimAutopilot& s) { return s.altitudeHold == 0; }},
-        {28, 0, [](const DataSimAutopilot& s) { return s.speedMode == 1; }},
-        {29, 0, [](const DataSimAutopilot& s) { return s.speedMode == 0; }},
-        {37, 0, [](const DataSimAutopilot& s) { return s.vorLoc == 1; }},
-        {38, 0, [](const DataSimAutopilot& s) { return s.vorLoc == 0; }},
-        {40, 0, [](const DataSimAutopilot& s) { return s.approach == 1; }},
-        {41, 0, [](const DataSimAutopilot& s) { return s.approach == 0; }},
-        {49, 0, [](const DataSimAutopilot& s) { return s.commandA == 1 && s.commandB == 1; }},
-        {48, 0, [](const DataSimAutopilot& s) { return s.commandA == 0; }},
+        {kMcpSpeedSet, 250.0f, [](const DataSimAutopilot& s) { return s.speed == 250.0f; }},
+        {kMcpSpeedUp, 0, [](const DataSimAutopilot& s) { return s.speed == 251.0f; }},
+        {kMcpHeadingSet, 270.0f, [](const DataSimAutopilot& s) { return s.heading == 270.0f; }},
+        {kMcpHeadingDown, 0, [](const DataSimAutopilot& s) { return s.heading == 269.0f; }},
+        {kMcpAltitudeSet, 15000.0f, [](const DataSimAutopilot& s) { return s.altitude == 15000.0f; }},
+        {kMcpAltitudeDown, 0, [](const DataSimAutopilot& s) { return s.altitude == 14900.0f; }},
+        {kMcpVerticalSpeedSet, -800.0f, [](const DataSimAutopilot& s) { return s.verticalSpeed == -800.0f; }},
+        {kMcpVerticalSpeedUp, 0, [](const DataSimAutopilot& s) { return s.verticalSpeed == -700.0f; }},
+        {kMcpCourse1Set, 123.0f, [](const DataSimAutopilot& s) { return s.course1 == 123.0f; }},
+        {kMcpCourse1Up, 0, [](const DataSimAutopilot& s) { return s.course1 == 124.0f; }},
+        {kMcpCourse2Set, 300.0f, [](const DataSimAutopilot& s) { return s.course2 == 300.0f; }},
+        {kMcpCourse2Down, 0, [](const DataSimAutopilot& s) { return s.course2 == 299.0f; }},
+        {kMcpHeadingHoldOn, 0, [](const DataSimAutopilot& s) { return s.headingSelect == 1; }},
+        {kMcpHeadingHoldOff, 0, [](const DataSimAutopilot& s) { return s.headingSelect == 0; }},
+        {kMcpAltitudeHoldOn, 0, [](const DataSimAutopilot& s) { return s.altitudeHold == 1; }},
+        {kMcpAltitudeHoldOff, 0, [](const DataSimAutopilot& s) { return s.altitudeHold == 0; }},
+        {kMcpSpeedHoldOn, 0, [](const DataSimAutopilot& s) { return s.speedMode == 1; }},
+        {kMcpSpeedHoldOff, 0, [](const DataSimAutopilot& s) { return s.speedMode == 0; }},
+        {kMcpNavHoldOn, 0, [](const DataSimAutopilot& s) { return s.vorLoc == 1; }},
+        {kMcpNavHoldOff, 0, [](const DataSimAutopilot& s) { return s.vorLoc == 0; }},
+        {kMcpApproachHoldOn, 0, [](const DataSimAutopilot& s) { return s.approach == 1; }},
+        {kMcpApproachHoldOff, 0, [](const DataSimAutopilot& s) { return s.approach == 0; }},
+        {kMcpCommandB, 0, [](const DataSimAutopilot& s) { return s.commandA == 1 && s.commandB == 1; }},
+        {kMcpAutopilotOff, 0, [](const DataSimAutopilot& s) { return s.commandA == 0; }},
     };
     for (const Case& c : cases) {
         DataAutopilotCommand command{c.command, c.value};
@@ -63,7 +64,7 @@ TEST_F(ZelCommands, AutopilotTargetsAndModesReachTheSimulator) {
     }
     // The flight director is a toggle: two presses bring it back.
     uint8_t director = ap()->flightDirectorLeft;
-    DataAutopilotCommand toggle{55, 0};
+    DataAutopilotCommand toggle{kMcpFlightDirectorLeftOff, 0};
     Send(kDataAutopilotCommand, toggle);
     EXPECT_TRUE(StepUntil([&] { return ap()->flightDirectorLeft != director; }));
     Send(kDataAutopilotCommand, toggle);
@@ -302,7 +303,7 @@ TEST_F(ZelCommands, CommandsWithoutALinkAreDropped) {
     NoSimulator();
     Load();
     DataSimulationCommand pause{1, 0};
-    DataAutopilotCommand heading{10, 123.0f};
+    DataAutopilotCommand heading{kMcpHeadingSet, 123.0f};
     DataSetFailures failure{1, 0, 1, 0.0f, 1, 1};
     EXPECT_TRUE(Send(kDataSimulationCommand, pause));
     EXPECT_TRUE(Send(kDataAutopilotCommand, heading));
@@ -343,7 +344,7 @@ TEST_F(ZelCommands, CommandsFromAnotherThreadInterleaveSafely) {
         done = true;
     });
     for (int i = 1; i <= 100; ++i) {
-        DataAutopilotCommand heading{10, static_cast<float>(i)};
+        DataAutopilotCommand heading{kMcpHeadingSet, static_cast<float>(i)};
         Send(kDataAutopilotCommand, heading);
         Step(0.0f);
     }

@@ -1,16 +1,13 @@
 // The plug-in KOV: its six entry points over the flight-management core and the two control
 // display units. Provides the navigation database (1), the flight-management state (6), the
-// routes (7) and the units' blocks (8 to 11); accepts their keys (12, 13).
-#include <dlfcn.h>
-
+// routes (7) and the units' blocks (8 to 11); accepts their keys (12, 13). Draws nothing.
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 #include "plugins/kov/core/control_display_units.h"
 #include "plugins/kov/core/kov_core.h"
 #include "plugins/kov/navdata/navigation_database_impl.h"
-#include "shared/debug/debug.h"
+#include "shared/plugin/plugin_start.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_routes.h"
 #include "varnel/i_system.h"
@@ -18,24 +15,13 @@
 
 namespace {
 
-ISystem* hostSystem = nullptr;
 // Read by GetData on other plug-ins' threads; set and cleared on the simulation thread.
 std::atomic<KOVCore*> core{nullptr};
-std::thread::id mainThread;
-
-const char* OwnFileName() {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&OwnFileName), &info) && info.dli_fname) return info.dli_fname;
-    return "KOV";
-}
 
 }  // namespace
 
 VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
-    hostSystem = system;
-    if (system) SetDebugSink(system->GetDebug());
-    Log(kLogInfo, "Debug", "Module '%s' activated", OwnFileName());
-    mainThread = std::this_thread::get_id();
+    PluginStart::Begin(system);
     core = new KOVCore(system);
     ControlDisplayUnits::Create(core);
 }
@@ -43,7 +29,7 @@ VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
 VARNEL_PLUGIN_EXPORT void OnUnload() {
     ControlDisplayUnits::Destroy();
     delete core.exchange(nullptr);
-    hostSystem = nullptr;
+    PluginStart::End();
 }
 
 VARNEL_PLUGIN_EXPORT void OnSimulationStep(float) {

@@ -7,6 +7,7 @@
 #include "varnel/data_ids.h"
 #include "varnel/data_irs_position.h"
 #include "varnel/data_position.h"
+#include "varnel/data_yad.h"
 #include "varnel/i_system.h"
 
 const DataYAD* PexCoreAdapter::FetchDisplayPanel(int32_t side) {
@@ -17,9 +18,8 @@ const DataYAD* PexCoreAdapter::FetchDisplayPanel(int32_t side) {
     return static_cast<const DataYAD*>(block);
 }
 
-int32_t PexCoreAdapter::DisplayPanelMode(const DataYAD&) {
-    // The display control panel's record has no shared layout yet; never plan mode until then.
-    return -1;
+int32_t PexCoreAdapter::DisplayPanelMode(const DataYAD& panel) {
+    return panel.mode;
 }
 
 bool PexCoreAdapter::MapCentreFix(int32_t step, double* latitudeDeg, double* longitudeDeg) {

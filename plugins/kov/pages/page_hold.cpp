@@ -13,6 +13,7 @@
 #include "plugins/kov/pages/page_factory.h"
 #include "plugins/kov/route/route.h"
 #include "varnel/nav_object.h"
+#include "varnel/navigation_database_lock.h"
 #include "varnel/pex_key.h"
 #include "varnel/pex_unit.h"
 
@@ -140,9 +141,8 @@ void PageHold::EnterHoldFix(Route& route) {
     NavigationDatabaseImpl* database = unit->core->NavDatabaseImpl();
     bool known = false;
     if (database) {
-        database->Lock();
+        NavigationDatabaseLock locked(database);
         known = !database->FindFixes(scratchpad.c_str()).empty();
-        database->Unlock();
     }
     // A fix off the route would need a place in it first: enter it on RTE or LEGS.
     unit->ShowMessage(known ? kMessageInvalidEntry : kMessageNotInDataBase);

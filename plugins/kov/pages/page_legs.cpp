@@ -10,6 +10,7 @@
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "plugins/kov/pages/i_core.h"
 #include "plugins/kov/pages/message.h"
+#include "plugins/kov/pages/resolve_fix.h"
 #include "plugins/kov/route/route.h"
 #include "varnel/nav_object.h"
 #include "varnel/pex_key.h"
@@ -41,23 +42,6 @@ std::string Whole(const char* format, float value) {
     char text[32];
     std::snprintf(text, sizeof(text), format, static_cast<int>(value));
     return text;
-}
-
-/// The fix an ident typed into a break stands for: the one nearest the fix before the break
-/// when several share the ident.
-NavObject* LookUpFix(NavigationDatabaseImpl* database, const std::string& ident, const NavObject* reference) {
-    // A procedure load may be appending points to the object list on its own thread.
-    database->Lock();
-    std::vector<NavObject*> candidates = database->FindFixes(ident.c_str());
-    database->Unlock();
-    if (candidates.empty()) return nullptr;
-    if (!reference || candidates.size() == 1) return candidates.front();
-    auto distance = [reference](const NavObject* object) {
-        return NavigationDatabaseImpl::DistanceNm(reference->latitude, reference->longitude, object->latitude,
-                                                  object->longitude);
-    };
-    return *std::min_element(candidates.begin(), candidates.end(),
-                             [&](const NavObject* a, const NavObject* b) { return distance(a) < distance(b); });
 }
 
 }  // namespace
@@ -168,7 +152,7 @@ void PageLegs::HandleKey(int32_t key) {
     const Layout layout = LayoutOf(*modified);
     const size_t index = layout.first + static_cast<size_t>(pageNumber - 1) * kLegsPerPage + static_cast<size_t>(row);
     if (index >= modified->allLegs.size()) return;
-    LegKey(*modified, index);
+    LegKey(*modified, index, key);
     Render(pageNumber);
 }
 
@@ -178,7 +162,7 @@ void PageLegs::StepMapCentre(Route& route) {
         unit->mapCentreStep = 0;
 }
 
-void PageLegs::LegKey(Route& route, size_t index) {
+void PageLegs::LegKey(Route& route, size_t index, int32_t key) {
     std::string& scratchpad = unit->scratchpadText;
     const RouteLeg& leg = route.allLegs[index];
     if (scratchpad.empty()) {
@@ -202,9 +186,8 @@ void PageLegs::LegKey(Route& route, size_t index) {
     if (!database) return;
     const NavObject* before = nullptr;
     for (size_t i = index; i-- > 0 && !before;) before = route.allLegs[i].fix;
-    // SEL DESIRED: an ident that names several fixes should offer them all (ResolveFix); until
-    // then the one nearest the fix before the break is taken.
-    NavObject* fix = LookUpFix(database, scratchpad, before);
+    NavObject* fix = nullptr;
+    if (!ResolveFix(*this, &fix, database, key, before, scratchpad)) return;  // SEL DESIRED asks
     if (!fix) {
         unit->ShowMessage(kMessageNotInDataBase);
     } else if (route.FillDiscontinuity(index, fix)) {

@@ -28,7 +28,7 @@ private:
     void RenderLeg(const Route& route, const Layout& layout, size_t index, int row, bool planMode);
     void StepMapCentre(Route& route);
     /// A left key on the leg shown at that index of `allLegs`.
-    void LegKey(Route& route, size_t index);
+    void LegKey(Route& route, size_t index, int32_t key);
     bool PlanMode() const;
 };
 

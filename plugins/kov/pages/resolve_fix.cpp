@@ -10,6 +10,7 @@
 #include "plugins/kov/pages/page.h"
 #include "plugins/kov/pages/page_sel_wpt.h"
 #include "varnel/nav_object.h"
+#include "varnel/navigation_database_lock.h"
 #include "varnel/pex_unit.h"
 
 namespace PEX {
@@ -35,11 +36,12 @@ bool ResolveFix(Page& page, NavObject** out, NavigationDatabaseImpl* database, i
     if (!database) return true;
     std::vector<NavObject*> candidates;
     // A procedure load may be appending points to the object list on its own thread.
-    database->Lock();
-    for (NavObject* object : database->FindFixes(ident.c_str())) {
-        if (OfKind(object, kind)) candidates.push_back(object);
+    {
+        NavigationDatabaseLock locked(database);
+        for (NavObject* object : database->FindFixes(ident.c_str())) {
+            if (OfKind(object, kind)) candidates.push_back(object);
+        }
     }
-    database->Unlock();
     if (candidates.size() == 1) *out = candidates.front();
     if (candidates.size() <= 1) return true;
     PEXUnit* unit = page.unit;

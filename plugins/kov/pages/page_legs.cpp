@@ -12,6 +12,7 @@
 #include "plugins/kov/pages/message.h"
 #include "plugins/kov/pages/resolve_fix.h"
 #include "plugins/kov/route/route.h"
+#include "varnel/data_yad.h"
 #include "varnel/nav_object.h"
 #include "varnel/pex_key.h"
 #include "varnel/pex_unit.h"
@@ -24,7 +25,6 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr int32_t kColourMagenta = 2;
 constexpr int32_t kColourCyan = 4;
 constexpr int kLegsPerPage = 5;
-constexpr int32_t kPlanMode = 3;
 constexpr int32_t kKeyStep = kPEXKeyLineSelectRight1 + 5;
 const char kTitle[] = "RTE   LEGS";
 const char kBoxes[] = "@@@@@";
@@ -47,7 +47,7 @@ std::string Whole(const char* format, float value) {
 }  // namespace
 
 bool PageLegs::PlanMode() const {
-    return unit->displayPanel && unit->core && unit->core->DisplayPanelMode(*unit->displayPanel) == kPlanMode;
+    return unit->displayPanel && unit->core && unit->core->DisplayPanelMode(*unit->displayPanel) == kYADModePln;
 }
 
 PageLegs::Layout PageLegs::LayoutOf(const Route& route) const {

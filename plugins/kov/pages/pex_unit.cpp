@@ -9,14 +9,13 @@
 #include "plugins/kov/pages/page_factory.h"
 #include "plugins/kov/pages/page_init.h"
 #include "shared/debug/debug.h"
+#include "varnel/data_yad.h"
 
 namespace {
 
 /// Keys waiting beyond this are dropped: far more than a pilot types before start-up ends,
 /// small enough that a runaway sender cannot exhaust memory.
 constexpr size_t kMaxQueuedKeys = 4096;
-
-constexpr int32_t kPlanMode = 3;
 
 }  // namespace
 
@@ -58,7 +57,7 @@ void PEXUnit::Step() {
     displayPanel = core->FetchDisplayPanel(side);
     if (!core->IsInitialised()) return;
 
-    if (displayPanel && core->DisplayPanelMode(*displayPanel) == kPlanMode) {
+    if (displayPanel && core->DisplayPanelMode(*displayPanel) == kYADModePln) {
         double latitudeDeg = 0.0;
         double longitudeDeg = 0.0;
         if (core->MapCentreFix(mapCentreStep, &latitudeDeg, &longitudeDeg)) {

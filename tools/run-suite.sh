@@ -40,6 +40,8 @@ if [ -x ./simhost/simhost ]; then
 fi
 
 user_folder="${XDG_DOCUMENTS_DIR:-$HOME/Documents}/Varnel"
+# Varnel keeps no log in a run that starts without its folder; a first run should have one too.
+mkdir -p "$user_folder"
 echo "Varnel runs from $build_dir. Press Ctrl-C to stop."
 echo "Log, saved settings and screenshots (Screens/): $user_folder"
 ./Varnel &

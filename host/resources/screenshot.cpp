@@ -194,14 +194,7 @@ bool ReadBackBufferRgb(int x, int y, int width, int height, std::vector<uint8_t>
 bool CreateFolderFor(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos || slash == 0) return true;
-    std::string folder = path.substr(0, slash);
-    if (IsFolder(folder)) return true;
-    for (size_t at = folder.find('/', 1); ; at = folder.find('/', at + 1)) {
-        std::string part = at == std::string::npos ? folder : folder.substr(0, at);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        if (at == std::string::npos) break;
-    }
-    return IsFolder(folder);
+    return CreateFolders(path.substr(0, slash));
 }
 
 bool WriteScreenshot(const std::string& path, int x, int y, int width, int height) {

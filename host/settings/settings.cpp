@@ -117,13 +117,6 @@ void SetOrAddNumber(Config::Class* cls, const char* key, int32_t number) {
     cls->AddValue(value);
 }
 
-bool EnsureFolder(const std::string& folder) {
-    if (IsFolder(folder)) return true;
-    size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !EnsureFolder(folder.substr(0, slash))) return false;
-    return mkdir(folder.c_str(), 0755) == 0 || IsFolder(folder);
-}
-
 }  // namespace
 
 std::string UserConfigPath() {
@@ -192,7 +185,7 @@ bool SaveSettings() {
     std::string folder = GetUserFolder();
     if (folder.empty()) return false;
     // On a fresh desktop even the documents folder may not exist yet.
-    if (!EnsureFolder(folder)) {
+    if (!CreateFolders(folder)) {
         Log(kLogError, "Settings", "Unable to create folder \"%s\"", folder.c_str());
         return false;
     }

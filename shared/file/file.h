@@ -72,5 +72,7 @@ std::string GetUserFolder();
 std::string AppendSeparator(const std::string& path);
 /// True when the path exists and is a folder.
 bool IsFolder(const std::string& path);
+/// Creates the folder and any missing parents; true when it exists afterwards.
+bool CreateFolders(const std::string& folder);
 /// True when the path exists and is not a folder.
 bool IsExistingFile(const std::string& path);

@@ -156,6 +156,14 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool CreateFolders(const std::string& folder) {
+    if (folder.empty() || IsFolder(folder)) return !folder.empty();
+    size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !CreateFolders(folder.substr(0, slash))) return false;
+    // Another thread or process may create it between the check and here.
+    return mkdir(folder.c_str(), 0755) == 0 || IsFolder(folder);
+}
+
 bool IsExistingFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);

@@ -1,0 +1,51 @@
+// Steps and frames of the engine display allocate nothing once the page exists: every operator
+// new of this program is counted while a step and a frame run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/orda_eicas/eicas_draw_fixture.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+
+}  // namespace
+
+// The replacements pair malloc with free themselves; gcc cannot see that they are the pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    if (counting.load()) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using EicasAllocation = EicasTest::EicasDraw;
+
+TEST_F(EicasAllocation, StepAndFrameAllocateNothing) {
+    for (auto set : {EicasTest::SetIdle, EicasTest::SetTakeOff, EicasTest::SetEngineFailed}) {
+        set(system);
+        system.fuel.leftQuantity = 1500.0f;  // an alert text too
+        Step();
+        EicasTest::DrawInRegion(*screen, kRegion, kDisplay);
+        allocations = 0;
+        counting = true;
+        Step();
+        EicasTest::DrawInRegion(*screen, kRegion, kDisplay);
+        screen->ToggleSecondaryData();
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0);
+    }
+}
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/eicas/eicas_page_setup.h"
+#include "tests/orda_eicas/eicas_window_setup.h"
 #include "plugins/orda/eicas/eicas_screen.h"
 #include "tests/orda_eicas/eicas_fake_system.h"
 #include "tests/support/gl_test_context.h"
@@ -32,7 +32,7 @@ void BM_EicasUnitFrame(benchmark::State& state) {
         screen.Simulate(0.01f);
     }
     for (auto _ : state) {
-        EicasBench::ClearWindow(kWidth, kHeight);
+        EicasTest::ClearWindow(kWidth, kHeight);
         EicasTest::DrawInRegion(screen, region, {0, 0, kWidth, kHeight});
         context->SwapBuffers();
         glFinish();
@@ -51,7 +51,7 @@ BENCHMARK(BM_EicasUnitFrame)
 // The same unit with nothing drawn, to tell the page from the clear and swap.
 void BM_EmptyUnitFrame(benchmark::State& state) {
     for (auto _ : state) {
-        EicasBench::ClearWindow(kWidth, kHeight);
+        EicasTest::ClearWindow(kWidth, kHeight);
         context->SwapBuffers();
         glFinish();
     }
@@ -64,7 +64,7 @@ void BM_EicasUnitFrameNoText(benchmark::State& state) {
     EicasScreen screen(fake);
     screen.Simulate(0.01f);
     for (auto _ : state) {
-        EicasBench::ClearWindow(kWidth, kHeight);
+        EicasTest::ClearWindow(kWidth, kHeight);
         EicasTest::DrawInRegion(screen, {kWidth / 2, 0, kWidth / 2, kHeight}, {0, 0, kWidth, kHeight});
         context->SwapBuffers();
         glFinish();
@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     context = &gl;
-    EicasBench::SetUpWindowState();
+    EicasTest::SetUpWindowState();
     EicasTest::FakeSystem system;
-    system.font = EicasBench::BuildTextFont();
+    system.font = EicasTest::BuildTextFont();
     if (!system.font) {
         std::fprintf(stderr, "eicas_bench: can not build the DejaVu Sans font\n");
         return 1;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/eicas/eicas_page_setup.h"
+#include "tests/orda_eicas/eicas_window_setup.h"
 #include "host/resources/screenshot.h"
 #include "plugins/orda/eicas/eicas_screen.h"
 #include "tests/orda_eicas/eicas_fake_system.h"
@@ -22,7 +22,7 @@ bool Shoot(EicasTest::FakeSystem& system, const std::string& path, bool secondar
     EicasScreen screen(&system);
     if (!secondary) screen.ToggleSecondaryData();
     screen.Simulate(0.01f);
-    EicasBench::ClearWindow(kWidth, kHeight);
+    EicasTest::ClearWindow(kWidth, kHeight);
     // Two frames: the fuel latches settle on the first.
     for (int i = 0; i < 2; ++i)
         EicasTest::DrawInRegion(screen, {kWidth / 2, 0, kWidth / 2, kHeight}, {0, 0, kWidth, kHeight});
@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     TestSupport::GlTestContext gl(kWidth, kHeight);
     if (!gl.Ok()) return 1;
-    EicasBench::SetUpWindowState();
+    EicasTest::SetUpWindowState();
     EicasTest::FakeSystem system;
-    system.font = EicasBench::BuildTextFont();
+    system.font = EicasTest::BuildTextFont();
     if (!system.font) return 1;
     bool ok = true;
     EicasTest::SetIdle(system);

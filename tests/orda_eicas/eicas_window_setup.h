@@ -1,4 +1,4 @@
-// What the engine display's screenshots and benchmark share: a GL context set up as the host's
+// What the engine display's pictures and benchmark share: a GL context set up as the host's
 // windows are without multisampling, and the host's text font (DejaVu Sans, outline pass on).
 #pragma once
 
@@ -6,7 +6,7 @@
 
 #include "varnel/font.h"
 
-namespace EicasBench {
+namespace EicasTest {
 
 /// Smoothing and blending as the host's windows have them on a software renderer.
 void SetUpWindowState();
@@ -17,4 +17,4 @@ std::shared_ptr<Font> BuildTextFont();
 /// Clears the whole window black.
 void ClearWindow(int width, int height);
 
-}  // namespace EicasBench
+}  // namespace EicasTest

@@ -1,5 +1,5 @@
 // Window state and font of the engine display's screenshots and benchmark.
-#include "bench/eicas/eicas_page_setup.h"
+#include "tests/orda_eicas/eicas_window_setup.h"
 
 #include <GL/gl.h>
 
@@ -10,7 +10,7 @@
 #include "host/resources/font_source.h"
 #include "shared/file/file.h"
 
-namespace EicasBench {
+namespace EicasTest {
 
 void SetUpWindowState() {
     glDisable(GL_DEPTH_TEST);
@@ -40,4 +40,4 @@ void ClearWindow(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-}  // namespace EicasBench
+}  // namespace EicasTest

@@ -36,6 +36,15 @@ void RadialLine(float t, float r0, float r1) {
     glEnd();
 }
 
+void TickRing(float t0, float step, int count, float r0, float r1) {
+    glBegin(GL_LINES);
+    for (int k = 0; k < count; ++k) {
+        Vertex(r0, t0 + step * k);
+        Vertex(r1, t0 + step * k);
+    }
+    glEnd();
+}
+
 void DrawDialScale() {
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
     DialArc(kDialRadius, kScaleArcStart, kScaleArcEnd);

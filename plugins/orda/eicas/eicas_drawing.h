@@ -22,6 +22,9 @@ void DialArc(float radius, float t0, float t1);
 /// Line from radius r0 to r1 at dial angle t about the origin.
 void RadialLine(float t, float r0, float r1);
 
+/// count ticks from radius r0 to r1 at dial angles t0, t0 + step, ... (radians), in one batch.
+void TickRing(float t0, float step, int count, float r0, float r1);
+
 /// A dial in its own frame (radius 0.5 about the origin): the dark fill from zero to v, the white
 /// scale arc and the needle. v in fractions of full scale, clamped to 0..1.
 void DrawDial(float v, float gapDeg);

@@ -35,7 +35,7 @@ void DrawTank(const Section& s, float x, float y, const Tank& tank, bool valid) 
         fillSector(0.4951f, 0.0f, 0.0f, start, kBandEnd);
     }
     setColor(kColorWhite);
-    for (int k = 0; k <= 10; ++k) RadialLine((50.0f + 26.0f * k) * kDegToRad, 0.3775f, 0.5f);
+    TickRing(50.0f * kDegToRad, 26.0f * kDegToRad, 11, 0.3775f, 0.5f);
     setColor(kColorCyan);
     glPrint(s.font, 0.1275f, 0.0f, -0.1961f, kTextCenterX | kTextCenterY, "%s", tank.name);
     if (valid) {

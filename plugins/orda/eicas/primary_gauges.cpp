@@ -41,7 +41,7 @@ void DrawN1Dial(const Section& s, const EngineRecord* e) {
     if (e) DrawDial(e->n1, kN1GapDeg);
     else DrawDialScale();
     setColor(kColorWhite);
-    for (int k = 0; k <= 10; ++k) RadialLine((250.0f + 20.0f * k) * kDegToRad, 0.42f, 0.5f);
+    TickRing(250.0f * kDegToRad, 20.0f * kDegToRad, 11, 0.42f, 0.5f);
     for (const DialLabel& label : kN1Labels) glPrint(s.font, 0.08835f, label.x, label.y, label.flags, "%s", label.text);
     setColor(kColorRed);
     RadialLine(kRedLineT, 0.5f, 0.63f);

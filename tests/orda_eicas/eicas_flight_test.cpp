@@ -37,7 +37,7 @@ constexpr float kStepSeconds = 0.01f;
 
 // Blocks from the host's bus; fonts from the test's own builder (the host's font set needs its
 // windows).
-class LinkedSystem : public TestSupport::NullSystem {
+class LinkedSystem final : public TestSupport::NullSystem {
 public:
     explicit LinkedSystem(System* host) : host(host) {}
     std::shared_ptr<Font> GetFont(int32_t index) override { return index == 0 ? font : nullptr; }

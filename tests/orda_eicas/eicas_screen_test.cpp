@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "plugins/orda/eicas/eicas_geometry.h"
 #include "shared/draw/palette.h"
@@ -312,6 +314,36 @@ TEST_F(EicasScreenDraw, FetchesItsFourBlocksOncePerStep) {
     EXPECT_EQ(system.getDataCalls, 4);
     Frame();
     EXPECT_EQ(system.getDataCalls, 4) << "drawing reads the copy, not the bus";
+}
+
+}  // namespace
+
+namespace {
+
+// Steps on a simulation thread (with the panel's button 1 pressed now and then) while frames are
+// drawn here, as the host runs them: every frame shows one whole step's values.
+TEST_F(EicasScreenDraw, StepsAndFramesOnTheirOwnThreads) {
+    std::atomic<bool> done{false};
+    std::thread simulation([&] {
+        for (int i = 0; !done.load(); ++i) {
+            system.fuel.leftQuantity = (i % 2) ? 1500.0f : 8000.0f;
+            system.engines.engine[0].n1 = (i % 2) ? 0.5f : 1.0f;
+            Step();
+            if (i % 50 == 0) screen->ToggleSecondaryData();
+        }
+    });
+    int torn = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        const auto primitives = Frame();
+        // The needle is at one of the two values, never anywhere else.
+        const bool half = NeedleAt(primitives, N1Centre(0), Eicas::DialAngle(0.5f, Eicas::kN1GapDeg));
+        const bool full = NeedleAt(primitives, N1Centre(0), Eicas::DialAngle(1.0f, Eicas::kN1GapDeg));
+        const bool idle = NeedleAt(primitives, N1Centre(0), Eicas::DialAngle(0.214f, Eicas::kN1GapDeg));
+        if (!(half || full || idle)) ++torn;
+    }
+    done = true;
+    simulation.join();
+    EXPECT_EQ(torn, 0);
 }
 
 }  // namespace

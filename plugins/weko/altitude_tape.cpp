@@ -72,10 +72,10 @@ void drawReadout(const FontPtr& font, float altitude, float width) {
     const double magnitude = std::fabs(static_cast<double>(altitude));
     counterWheels(magnitude, 20, 5, 4, digits, rolls);
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
-    drawDrum(font, {width - 0.056f, kHundredsSize, digits[0], rolls[0], 5, 20, false}, centreY);
-    drawDrum(font, {width - 0.104f, kHundredsSize, digits[1], rolls[1], 10, 1, magnitude < 100.0}, centreY);
-    drawDrum(font, {width - 0.153f, kThousandsSize, digits[2], rolls[2], 10, 1, magnitude < 1000.0}, centreY);
-    drawDrum(font, {width - 0.191f, kThousandsSize, digits[3], rolls[3], 10, 1, true}, centreY);
+    drawDrum(font, {width - 0.056f, kHundredsSize, digits[0], rolls[0], 5, 20, false, true}, centreY);
+    drawDrum(font, {width - 0.104f, kHundredsSize, digits[1], rolls[1], 10, 1, magnitude < 100.0, false}, centreY);
+    drawDrum(font, {width - 0.153f, kThousandsSize, digits[2], rolls[2], 10, 1, magnitude < 1000.0, false}, centreY);
+    drawDrum(font, {width - 0.191f, kThousandsSize, digits[3], rolls[3], 10, 1, true, false}, centreY);
     if (altitude <= -20.0f)
         DrawFuncs::glPrint(font, kThousandsSize, left + 0.035f, centreY,
                            DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "-");

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kHpaToInches = 0.02952998f;
 constexpr float kLineY = 0.075f;
-constexpr float kLineSize = 0.05f;
+constexpr float kLineSize = 0.045f;
 
 }  // namespace
 
@@ -36,11 +36,11 @@ void drawModeLine(const FontPtr& font, const DataStandbyPanel* panel, float widt
     const ModeLineText text = modeLineText(*panel);
     DrawFuncs::setColor(DrawFuncs::kColorGreen);
     if (!text.mode.empty())
-        DrawFuncs::glPrint(font, kLineSize, kSpeedReadoutWidth + 0.03f, kLineY, DrawFuncs::kTextCenterY, "%s",
+        DrawFuncs::glPrint(font, kLineSize, kSpeedTapeWidth + 0.02f, kLineY, DrawFuncs::kTextCenterY, "%s",
                            text.mode.c_str());
     DrawFuncs::setColor(DrawFuncs::kColorCyan);
     if (!text.baro.empty())
-        DrawFuncs::glPrint(font, kLineSize, width - kAltitudeTapeWidth - 0.02f, kLineY,
+        DrawFuncs::glPrint(font, kLineSize, width - kAltitudeTapeWidth - 0.01f, kLineY,
                            DrawFuncs::kTextRight | DrawFuncs::kTextCenterY, "%s", text.baro.c_str());
 }
 

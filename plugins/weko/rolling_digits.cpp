@@ -9,7 +9,10 @@
 namespace Weko {
 
 void drawDrum(const FontPtr& font, const Drum& drum, float centreY) {
+    // A wheel at rest shows its one label; a turning one, or the lowest, its neighbours too.
+    const bool neighbours = drum.roll > 0.0f || drum.showNeighbours;
     for (int offset = -1; offset <= 2; ++offset) {
+        if (offset != 0 && !neighbours) continue;
         const int index = ((drum.index + offset) % drum.count + drum.count) % drum.count;
         const int value = index * drum.step;
         // Higher labels sit above; turning brings the next one down into the window.

@@ -15,6 +15,7 @@ struct Drum {
     int count;            ///< labels on the wheel (10 for a digit, 5 for twenty-foot steps)
     int step;             ///< value of one label (1, or 20)
     bool blankZero;       ///< a leading zero shows as nothing
+    bool showNeighbours;  ///< the labels above and below show even at rest (the lowest wheel)
 };
 
 /// Draws the wheel's labels around centreY, kDrumSpacing apart, in the current colour. Clip

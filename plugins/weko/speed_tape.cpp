@@ -58,9 +58,9 @@ void drawReadout(const FontPtr& font, float speed) {
     float rolls[3];
     counterWheels(speed, 1, 10, 3, digits, rolls);
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
-    drawDrum(font, {0.13f, kLabelSize, digits[0], rolls[0], 10, 1, false}, centreY);
-    drawDrum(font, {0.085f, kLabelSize, digits[1], rolls[1], 10, 1, false}, centreY);
-    drawDrum(font, {0.04f, kLabelSize, digits[2], rolls[2], 10, 1, true}, centreY);
+    drawDrum(font, {0.13f, kLabelSize, digits[0], rolls[0], 10, 1, false, true}, centreY);
+    drawDrum(font, {0.085f, kLabelSize, digits[1], rolls[1], 10, 1, false, false}, centreY);
+    drawDrum(font, {0.04f, kLabelSize, digits[2], rolls[2], 10, 1, true, false}, centreY);
     DrawFuncs::endStencilClip();
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
     outline(0.0f, top, kSpeedReadoutWidth, bottom);

@@ -52,9 +52,10 @@ GearIndicator::GearIndicator(ISystem* system) : system(system) {
 }
 
 void GearIndicator::Simulate() {
-    const GearLightStates lights =
-        gearLightStates(fetch<DataLandingGear>(system, kDataLandingGear), fetch<DataRadioAltitude>(system, kDataRadioAltitude),
-                        fetch<DataEngines>(system, kDataEngines));
+    const auto* landingGear = fetch<DataLandingGear>(system, kDataLandingGear);
+    const auto* radio = fetch<DataRadioAltitude>(system, kDataRadioAltitude);
+    const auto* engines = fetch<DataEngines>(system, kDataEngines);
+    const GearLightStates lights = gearLightStates(landingGear, radio, engines);
     for (int leg = 0; leg < kLegCount; ++leg) {
         red[leg].store(lights.red[leg]);
         green[leg].store(lights.green[leg]);

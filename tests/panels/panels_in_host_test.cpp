@@ -16,6 +16,7 @@
 
 #include "host/config/config_data.h"
 #include "host/resources/png_writer.h"
+#include "host/settings/settings.h"
 #include "host/system/system.h"
 #include "tests/panels/plugins/flight_blocks.h"
 #include "tests/support/log_capture.h"
@@ -202,6 +203,47 @@ TEST_F(PanelsInHost, BlocksChangedBetweenStepsShowInTheFollowingFrames) {
     SavePicture("panels_failed.png");
     EXPECT_TRUE(capture.Contains("Module '" + work / "Plugins/WEKO.so' activated"));
     EXPECT_TRUE(capture.Contains("Module '" + work / "Plugins/DUV.so' activated"));
+}
+
+// The shipped Config.txt gives each panel the proportions its drawing is laid out for, inside
+// its window and clear of every other display.
+TEST(ShippedLayout, PanelsHaveTheirProportionsAndRoom) {
+    Config::ClearRegistry();
+    Settings settings;
+    ASSERT_TRUE(LoadSettings(&settings, VARNEL_SOURCE_DIR "/host/Config.txt"));
+    struct Need {
+        int32_t type;
+        float minRatio, maxRatio;
+        const char* why;
+    };
+    const Need needs[] = {
+        {kDisplayWEKO, 1.0f, 1.35f, "the altitude tape clears the sphere, the heading card stays centred"},
+        {kDisplayGEAR, 2.05f, 2.15f, "the right-hand lights end at 2.02 units"},
+        {kDisplaySTAB_TRIM, 0.39f, 0.41f, "the picture and the pointer are drawn for 0.4"},
+    };
+    for (const Need& need : needs) {
+        int found = 0;
+        for (const WindowEntry& window : settings.windows)
+            for (const DisplayEntry& d : window.displays) {
+                if (d.type != need.type) continue;
+                ++found;
+                const float ratio = static_cast<float>(d.width) / static_cast<float>(d.height);
+                EXPECT_GE(ratio, need.minRatio) << need.why;
+                EXPECT_LE(ratio, need.maxRatio) << need.why;
+                EXPECT_GE(d.x, 0);
+                EXPECT_GE(d.y, 0);
+                EXPECT_LE(d.x + d.width, window.width);
+                EXPECT_LE(d.y + d.height, window.height);
+                for (const DisplayEntry& other : window.displays) {
+                    if (&other == &d) continue;
+                    const bool apart = other.x >= d.x + d.width || d.x >= other.x + other.width ||
+                                       other.y >= d.y + d.height || d.y >= other.y + other.height;
+                    EXPECT_TRUE(apart) << DisplayTypeName(d.type) << " overlaps " << DisplayTypeName(other.type);
+                }
+            }
+        EXPECT_EQ(found, 1) << DisplayTypeName(need.type);
+    }
+    Config::ClearRegistry();
 }
 
 }  // namespace

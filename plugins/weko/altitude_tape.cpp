@@ -8,6 +8,7 @@
 
 #include "plugins/weko/instruments.h"
 #include "plugins/weko/rolling_digits.h"
+#include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
 
@@ -53,6 +54,7 @@ void drawScale(const FontPtr& font, float altitude, float width) {
     for (int i = 0; i < 9; ++i) {
         const int label = top - 200 * i;
         const float y = kTapeCentreY + (altitude - label) / kFeetPerHeight;
+        if (y < -kThousandsSize || y > 1.0f + kThousandsSize) continue;  // outside the window
         const int magnitude = std::abs(label);
         DrawFuncs::glPrint(font, kThousandsSize, width - 0.21f, y, DrawFuncs::kTextCenterY, "%02d", magnitude / 1000);
         DrawFuncs::glPrint(font, kHundredsSize, width - 0.12f, y, DrawFuncs::kTextCenterY, "%03d", magnitude % 1000);
@@ -63,10 +65,9 @@ void drawReadout(const FontPtr& font, float altitude, float width) {
     const float centreY = kTapeCentreY + kReadoutDrop;
     const float top = centreY - kReadoutHalf, bottom = centreY + kReadoutHalf;
     const float left = width - kAltitudeReadoutWidth;
-    DrawFuncs::beginStencilClip(true);
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
     glRectf(left, top, width, bottom);
-    DrawFuncs::useStencilClip(true);
+    const ScissorWindow window(left, top, width, bottom);
     int digits[4];
     float rolls[4];
     const double magnitude = std::fabs(static_cast<double>(altitude));
@@ -79,9 +80,6 @@ void drawReadout(const FontPtr& font, float altitude, float width) {
     if (altitude <= -20.0f)
         DrawFuncs::glPrint(font, kThousandsSize, left + 0.035f, centreY,
                            DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "-");
-    DrawFuncs::endStencilClip();
-    DrawFuncs::setColor(DrawFuncs::kColorWhite);
-    outline(left, top, width, bottom);
 }
 
 }  // namespace
@@ -103,14 +101,16 @@ void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float w
     }
     const float value = altitude->indicatedAltitude;
     // The window reaches a little left of the tape for the longer ticks at whole thousands.
-    DrawFuncs::beginStencilClip(false);
-    glRectf(left - kThousandTickExtra, 0.0f, width, 1.0f);
-    DrawFuncs::useStencilClip(false);
-    DrawFuncs::setColor(DrawFuncs::kColorGrey);
-    glRectf(left, 0.0f, width, 1.0f);
-    drawScale(font, value, width);
-    DrawFuncs::endStencilClip();
+    {
+        const ScissorWindow window(left - kThousandTickExtra, 0.0f, width, 1.0f);
+        DrawFuncs::setColor(DrawFuncs::kColorGrey);
+        glRectf(left, 0.0f, width, 1.0f);
+        drawScale(font, value, width);
+    }
     drawReadout(font, value, width);
+    DrawFuncs::setColor(DrawFuncs::kColorWhite);
+    const float centreY = kTapeCentreY + kReadoutDrop;
+    outline(width - kAltitudeReadoutWidth, centreY - kReadoutHalf, width, centreY + kReadoutHalf);
 }
 
 }  // namespace Weko

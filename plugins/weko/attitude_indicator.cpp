@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
 
@@ -19,7 +20,7 @@ constexpr float kPi = 3.14159265f;
 // The sky and ground stretch well past the window at any bank.
 constexpr float kFar = 3.0f;
 // The ladder draws only the rungs this far from the current pitch; the rest is outside its window.
-constexpr float kLadderReachDeg = 25.0f;
+constexpr float kLadderReachDeg = 21.0f;
 // Roll scale just outside the ladder's half disc.
 constexpr float kRollRadius = kLadderRadius;
 
@@ -109,6 +110,26 @@ void drawBankPointer() {
     glEnd();
 }
 
+// The ladder's window: a half disc above the centre and a rectangle below it.
+void ladderWindowShape() {
+    DrawFuncs::fillSector(kLadderRadius, kAttitudeCentreX, kAttitudeCentreY, 0.0f, kPi);
+    rect(kAttitudeCentreX - kLadderRadius, kAttitudeCentreY, kAttitudeCentreX + kLadderRadius,
+         std::min(1.0f, kAttitudeCentreY + kLadderDepth));
+}
+
+// Writes `value` into the stencil under the ladder's window, drawing no colour. The window is
+// marked with 1 for the ladder and put back to 0 after it, instead of clearing the stencil
+// buffer first as other windows do: the host clears it every frame and every other window clears
+// before use, so under this display it is 0 on entry, and a clear (a pass of its own on a
+// software renderer) would cost more than the rest of the sphere.
+void markLadderWindow(GLint value) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_ALWAYS, value, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    ladderWindowShape();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void pushAttitudeFrame() {
     glPushMatrix();
     glTranslatef(kAttitudeX, kAttitudeY, 0.0f);
@@ -120,12 +141,9 @@ void pushAttitudeFrame() {
 void drawAttitude(const FontPtr& font, const DataAttitude* attitude) {
     pushAttitudeFrame();
     // The sphere's window, black where nothing covers it.
-    DrawFuncs::beginStencilClip(true);
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
     rect(0.0f, 0.0f, kAttitudeWidth, 1.0f);
-    DrawFuncs::useStencilClip(true);
     if (!attitude) {
-        DrawFuncs::endStencilClip();
         DrawFuncs::setColor(DrawFuncs::kColorAmber);
         outline(kAttitudeCentreX - 0.085f, kAttitudeCentreY - 0.2f - 0.045f, kAttitudeCentreX + 0.085f,
                 kAttitudeCentreY - 0.2f + 0.045f);
@@ -136,27 +154,28 @@ void drawAttitude(const FontPtr& font, const DataAttitude* attitude) {
     }
     // The block's pitch is positive nose down: a raised nose moves the horizon down the screen.
     const float pitchUpDeg = -attitude->pitch;
-    glPushMatrix();
-    glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
-    glRotatef(attitude->bank, 0.0f, 0.0f, 1.0f);
-    glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
-    drawSkyAndGround();
-    glPopMatrix();
-    DrawFuncs::endStencilClip();
+    {
+        const ScissorWindow window(0.0f, 0.0f, kAttitudeWidth, 1.0f);
+        glPushMatrix();
+        glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
+        glRotatef(attitude->bank, 0.0f, 0.0f, 1.0f);
+        glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
+        drawSkyAndGround();
+        glPopMatrix();
+    }
 
-    // The ladder's window: a half disc above the centre and a rectangle below it.
-    DrawFuncs::beginStencilClip(false);
-    DrawFuncs::fillSector(kLadderRadius, kAttitudeCentreX, kAttitudeCentreY, 0.0f, kPi);
-    rect(kAttitudeCentreX - kLadderRadius, kAttitudeCentreY, kAttitudeCentreX + kLadderRadius,
-         std::min(1.0f, kAttitudeCentreY + kLadderDepth));
-    DrawFuncs::useStencilClip(false);
+    glEnable(GL_STENCIL_TEST);
+    markLadderWindow(1);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glPushMatrix();
     glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
     glRotatef(attitude->bank, 0.0f, 0.0f, 1.0f);
     glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
     drawLadder(font, pitchUpDeg);
     glPopMatrix();
-    DrawFuncs::endStencilClip();
+    markLadderWindow(0);
+    glDisable(GL_STENCIL_TEST);
 
     glPushMatrix();
     glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);

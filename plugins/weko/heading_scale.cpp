@@ -17,7 +17,7 @@ constexpr float kShortTickEnd = 0.4777f;
 constexpr float kLongTickEnd = 0.4639f;
 constexpr float kLabelRadius = 0.44f;
 // Only this much of the card each side of the top can show.
-constexpr float kVisibleHalfAngleDeg = 45.0f;
+constexpr float kVisibleHalfAngleDeg = 38.0f;
 
 float wrapped(float degrees) {
     float a = std::fmod(degrees, 360.0f);

@@ -18,6 +18,8 @@ void drawDrum(const FontPtr& font, const Drum& drum, float centreY) {
         // Higher labels sit above; turning brings the next one down into the window.
         const float y = centreY + (drum.roll - offset) * kDrumSpacing;
         if (value == 0 && drum.blankZero) continue;
+        // Labels wholly outside the readout's window would be clipped away.
+        if (std::fabs(y - centreY) >= kReadoutHalf + drum.size * 0.5f) continue;
         if (drum.step >= 10)
             DrawFuncs::glPrint(font, drum.size, drum.x, y, DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "%02d",
                                value);

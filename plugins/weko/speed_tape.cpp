@@ -6,6 +6,7 @@
 
 #include "plugins/weko/instruments.h"
 #include "plugins/weko/rolling_digits.h"
+#include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
 
@@ -42,6 +43,7 @@ void drawScale(const FontPtr& font, float speed) {
         const int label = top - 20 * i;
         if (label < 0) continue;
         const float y = kTapeCentreY + (speed - label) / kKnotsPerHeight;
+        if (y < -kLabelSize || y > 1.0f + kLabelSize) continue;  // outside the window
         DrawFuncs::glPrint(font, kLabelSize, kSpeedLabelX, y, DrawFuncs::kTextRight | DrawFuncs::kTextCenterY, "%d",
                            label);
     }
@@ -50,10 +52,9 @@ void drawScale(const FontPtr& font, float speed) {
 void drawReadout(const FontPtr& font, float speed) {
     const float centreY = kTapeCentreY + kReadoutDrop;
     const float top = centreY - kReadoutHalf, bottom = centreY + kReadoutHalf;
-    DrawFuncs::beginStencilClip(true);
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
     glRectf(0.0f, top, kSpeedReadoutWidth, bottom);
-    DrawFuncs::useStencilClip(true);
+    const ScissorWindow window(0.0f, top, kSpeedReadoutWidth, bottom);
     int digits[3];
     float rolls[3];
     counterWheels(speed, 1, 10, 3, digits, rolls);
@@ -61,9 +62,6 @@ void drawReadout(const FontPtr& font, float speed) {
     drawDrum(font, {0.13f, kLabelSize, digits[0], rolls[0], 10, 1, false, true}, centreY);
     drawDrum(font, {0.085f, kLabelSize, digits[1], rolls[1], 10, 1, false, false}, centreY);
     drawDrum(font, {0.04f, kLabelSize, digits[2], rolls[2], 10, 1, true, false}, centreY);
-    DrawFuncs::endStencilClip();
-    DrawFuncs::setColor(DrawFuncs::kColorWhite);
-    outline(0.0f, top, kSpeedReadoutWidth, bottom);
 }
 
 }  // namespace
@@ -83,14 +81,16 @@ void drawSpeedTape(const FontPtr& font, const DataAirspeed* airspeed) {
         return;
     }
     const float speed = airspeed->indicatedAirspeed;
-    DrawFuncs::beginStencilClip(false);
-    glRectf(0.0f, 0.0f, kSpeedWindowWidth, 1.0f);
-    DrawFuncs::useStencilClip(false);
-    DrawFuncs::setColor(DrawFuncs::kColorGrey);
-    glRectf(0.0f, 0.0f, kSpeedTapeWidth, 1.0f);
-    drawScale(font, speed);
-    DrawFuncs::endStencilClip();
+    {
+        const ScissorWindow window(0.0f, 0.0f, kSpeedWindowWidth, 1.0f);
+        DrawFuncs::setColor(DrawFuncs::kColorGrey);
+        glRectf(0.0f, 0.0f, kSpeedTapeWidth, 1.0f);
+        drawScale(font, speed);
+    }
     drawReadout(font, speed);
+    DrawFuncs::setColor(DrawFuncs::kColorWhite);
+    const float centreY = kTapeCentreY + kReadoutDrop;
+    outline(0.0f, centreY - kReadoutHalf, kSpeedReadoutWidth, centreY + kReadoutHalf);
 }
 
 }  // namespace Weko

@@ -50,6 +50,14 @@ void StandbyDisplay::Draw(const DisplayInfo& display) {
     GLfloat lineWidth = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &lineWidth);
     glLineWidth(2.0f);
+    // Every stencil window clears the stencil buffer first; the scissor keeps those clears (a
+    // masked read-modify-write of the whole window's buffer on a software renderer) to this
+    // display, and nothing drawn here can reach a neighbour.
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissorBox[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    glScissor(display.x, display.y, display.width, display.height);
+    glEnable(GL_SCISSOR_TEST);
     drawAttitude(font, ValidBlock(blocks.attitude));
     drawHeading(font, ValidBlock(blocks.heading), width);
     drawAircraftSymbol();
@@ -59,6 +67,8 @@ void StandbyDisplay::Draw(const DisplayInfo& display) {
     drawDeviationScales(width);
     drawDeviationPointers(ValidBlock(blocks.navReceiver), width);
     glLineWidth(lineWidth);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace Weko

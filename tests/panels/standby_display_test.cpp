@@ -184,6 +184,21 @@ TEST_F(StandbyDisplay, DiamondsShowTheDeviationWhileTheReceiverHasASignal) {
     }
 }
 
+TEST_F(StandbyDisplay, DeviationScalesHaveTwoDotsEachSideOfCentre) {
+    Aircraft a;
+    Publish(a);
+    StepAndDraw();
+    const Rgb white{255, 255, 255};
+    const float r = 0.02f;
+    // Localizer dots along y 0.819, glide-slope dots down x 1 - 0.322, both at 0.0917 and 0.181
+    // from the centre line.
+    for (float offset : {-0.181f, -0.0917f, 0.0917f, 0.181f}) {
+        const float lx = 0.467f + offset, gy = 0.543f + offset;
+        EXPECT_GT(Count(white, lx - r, 0.819f - r, lx + r, 0.819f + r), 4) << "localizer dot " << offset;
+        EXPECT_GT(Count(white, 0.678f - r, gy - r, 0.678f + r, gy + r), 4) << "glide-slope dot " << offset;
+    }
+}
+
 TEST_F(StandbyDisplay, BlocksAreFetchedInTheirOrderEachStep) {
     Aircraft a;
     Publish(a);

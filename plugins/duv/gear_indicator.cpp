@@ -83,7 +83,7 @@ void GearIndicator::Draw(const DisplayInfo& display) {
     glRectf(0.0f, 0.0f, right, 1.0f);
     const GearLightStates lights = Lights();
     glPushMatrix();
-    glTranslatef(0.0f, kGearShiftDown, 0.0f);
+    glTranslatef(0.0f, -kGearShiftUp, 0.0f);
     for (int leg = 0; leg < kLegCount; ++leg) {
         drawLight(font, kRedLights[leg], kLegNames[leg], lights.red[leg], DrawFuncs::kColorRed);
         drawLight(font, kGreenLights[leg], kLegNames[leg], lights.green[leg], DrawFuncs::kColorGreen);

@@ -8,8 +8,9 @@ namespace Duv {
 constexpr float kAspectGear = 2.1f;
 constexpr float kLightWidth = 0.619f;
 constexpr float kLightHeight = 0.3095f;
-/// Every light is drawn this much lower than its listed position.
-constexpr float kGearShiftDown = 0.02f;
+/// Every light is drawn this much higher than its listed position, which keeps the lowest row
+/// (down to 1.0095) inside the panel.
+constexpr float kGearShiftUp = 0.02f;
 
 struct LightPlace {
     float x;

@@ -92,7 +92,7 @@ protected:
         std::string text;
         for (const Duv::LightPlace* row : {Duv::kRedLights, Duv::kGreenLights}) {
             for (int leg = 0; leg < Duv::kLegCount; ++leg) {
-                const float x = row[leg].x, y = row[leg].y + Duv::kGearShiftDown;
+                const float x = row[leg].x, y = row[leg].y - Duv::kGearShiftUp;
                 const bool red = Count(kRed, x, y, x + Duv::kLightWidth, y + Duv::kLightHeight) > 30;
                 const bool green = Count(kGreen, x, y, x + Duv::kLightWidth, y + Duv::kLightHeight) > 30;
                 text += red && !green ? 'R' : (green && !red ? 'G' : (red || green ? '?' : '-'));
@@ -121,6 +121,11 @@ TEST_F(GearPanel, LightsDrawnAsTheLegsStand) {
         StepAndDraw(c.scene);
         EXPECT_EQ(DrawnPattern(), c.expect) << c.what;
     }
+    // Raised by 0.02, the lowest lights end at 0.9895: the panel shows below them.
+    const Rgb panel{114, 114, 114};
+    EXPECT_TRUE(Near(At(0.3f, 0.996f), panel)) << At(0.3f, 0.996f);
+    EXPECT_TRUE(Near(At(1.7f, 0.996f), panel)) << At(1.7f, 0.996f);
+    EXPECT_TRUE(Near(At(0.3f, 0.98f), Rgb{0, 0, 0})) << "the lens above that";
     cases[0].scene.engines.valid = 0;
     StepAndDraw(cases[0].scene);
     EXPECT_EQ(DrawnPattern(), "---/---") << "engines not valid";

@@ -148,15 +148,16 @@ void BM_Piece(benchmark::State& state) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDisable(GL_STENCIL_TEST);
         }
+        if (state.range(0) == 4) glRectf(0.0f, 0.0f, 0.01f, 0.01f);
         if (state.range(0) == 2)
             for (int i = 0; i < 20; ++i) DrawFuncs::glPrint(font, 0.06f, 0.1f, 0.05f * i, 0, "%d", 100 + i);
         glFinish();
     }
     glDisable(GL_SCISSOR_TEST);
-    const char* names[] = {"glFinish alone", "one stencil window", "20 labels", "one stencil window, no clear"};
+    const char* names[] = {"glFinish alone", "one stencil window", "20 labels", "one stencil window, no clear", "one 3 x 3 pixel rectangle"};
     state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_Piece)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Piece)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_GearLights(benchmark::State& state) {
     Duv::GearIndicator item(host);

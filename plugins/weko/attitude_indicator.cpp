@@ -140,10 +140,10 @@ void pushAttitudeFrame() {
 
 void drawAttitude(const FontPtr& font, const DataAttitude* attitude) {
     pushAttitudeFrame();
-    // The sphere's window, black where nothing covers it.
-    DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    rect(0.0f, 0.0f, kAttitudeWidth, 1.0f);
     if (!attitude) {
+        // The sphere's window goes black; with an attitude, sky and ground cover all of it.
+        DrawFuncs::setColor(DrawFuncs::kColorBlack);
+        rect(0.0f, 0.0f, kAttitudeWidth, 1.0f);
         DrawFuncs::setColor(DrawFuncs::kColorAmber);
         outline(kAttitudeCentreX - 0.085f, kAttitudeCentreY - 0.2f - 0.045f, kAttitudeCentreX + 0.085f,
                 kAttitudeCentreY - 0.2f + 0.045f);

@@ -1,0 +1,86 @@
+// The heading card of the standby display: the top of a grey compass disc turned so that the
+// magnetic heading is at the top under the lubber line; the amber "HDG" flag while the heading
+// block is missing.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "plugins/weko/instruments.h"
+#include "plugins/weko/standby_layout.h"
+#include "shared/draw/draw_funcs.h"
+
+namespace Weko {
+
+namespace {
+
+constexpr float kShortTickEnd = 0.4777f;
+constexpr float kLongTickEnd = 0.4639f;
+constexpr float kLabelRadius = 0.44f;
+// Only this much of the card each side of the top can show.
+constexpr float kVisibleHalfAngleDeg = 38.0f;
+
+float wrapped(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a > 180.0f) a -= 360.0f;
+    if (a < -180.0f) a += 360.0f;
+    return a;
+}
+
+void drawCard(const FontPtr& font, float headingDeg) {
+    DrawFuncs::setColor(DrawFuncs::kColorWhite);
+    for (int tick = 0; tick < 72; ++tick) {
+        const float angle = wrapped(tick * 5.0f - headingDeg);
+        if (std::fabs(angle) > kVisibleHalfAngleDeg) continue;
+        glPushMatrix();
+        glRotatef(angle, 0.0f, 0.0f, 1.0f);
+        glBegin(GL_LINES);
+        glVertex2f(0.0f, -kHeadingRadius);
+        glVertex2f(0.0f, tick % 2 ? -kShortTickEnd : -kLongTickEnd);
+        glEnd();
+        if (tick % 2 == 0)
+            DrawFuncs::glPrint(font, 0.03f, 0.0f, -kLabelRadius, DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY,
+                               "%d", tick / 2);
+        glPopMatrix();
+    }
+}
+
+void drawFlag(const FontPtr& font) {
+    DrawFuncs::setColor(DrawFuncs::kColorBlack);
+    glRectf(-0.05f, -0.5f, 0.05f, -0.45f);
+    DrawFuncs::setColor(DrawFuncs::kColorAmber);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(-0.05f, -0.5f);
+    glVertex2f(0.05f, -0.5f);
+    glVertex2f(0.05f, -0.45f);
+    glVertex2f(-0.05f, -0.45f);
+    glEnd();
+    DrawFuncs::glPrint(font, 0.035f, 0.0f, -0.475f, DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "HDG");
+}
+
+}  // namespace
+
+void drawHeading(const FontPtr& font, const DataHeading* heading, float width) {
+    glPushMatrix();
+    glTranslatef(kHeadingX, kHeadingY, 0.0f);
+    glScalef(kHeadingScale, kHeadingScale, 1.0f);
+    DrawFuncs::setColor(DrawFuncs::kColorGrey);
+    DrawFuncs::fillCircle(0.0f, 0.0f, kHeadingRadius);
+    if (heading) {
+        drawCard(font, heading->headingMagnetic);
+        // Lubber line: a white triangle on the card's edge at the top.
+        DrawFuncs::setColor(DrawFuncs::kColorWhite);
+        glBegin(GL_TRIANGLES);
+        glVertex2f(0.0f, -kHeadingRadius + 0.02f);
+        glVertex2f(-0.014f, -kHeadingRadius - 0.004f);
+        glVertex2f(0.014f, -kHeadingRadius - 0.004f);
+        glEnd();
+    } else {
+        drawFlag(font);
+    }
+    glPopMatrix();
+    DrawFuncs::setColor(DrawFuncs::kColorBlack);
+    glRectf(0.072f, 0.9f, 0.172f, 1.0f);
+    glRectf(width - 0.24f, 0.9f, width - 0.14f, 1.0f);
+}
+
+}  // namespace Weko

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "shared/assets/asset_reader.h"
@@ -65,28 +67,31 @@ TEST_F(GeneratedData, EveryTrafficAlertIsSpeech) {
 }
 
 TEST_F(GeneratedData, PanelTexturesAreOpaqueRgba) {
-    struct Case {
-        const char* path;
-        uint32_t width, height;
-    };
-    const Case cases[] = {
-        {"Data/tex/FANS_MPEX.tex", 512, 1024},
-        {"Data/tex/YAD.tex", 1024, 512},
-        {"Data/tex/DSP.tex", 512, 512},
-        {"Data/tex/STAB_TRIM_black.tex", 256, 512},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+    // The stored size is the one the texture list asks for, whatever the artwork's current size.
+    std::ifstream list(VARNEL_TEXTURE_LIST);
+    ASSERT_TRUE(list.good()) << VARNEL_TEXTURE_LIST;
+    int listed = 0;
+    std::string line;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        uint32_t width = 0, height = 0;
+        if (!(fields >> name) || name[0] == '#') continue;
+        ASSERT_TRUE(fields >> width >> height) << line;
+        ++listed;
+        const std::string path = "Data/tex/" + name + ".tex";
+        SCOPED_TRACE(path);
         Assets::TextureAsset texture;
-        ASSERT_EQ(Assets::LoadTextureAsset(c.path, &texture), AssetStatus::kOk);
-        EXPECT_EQ(texture.width, c.width);
-        EXPECT_EQ(texture.height, c.height);
+        ASSERT_EQ(Assets::LoadTextureAsset(path, &texture), AssetStatus::kOk);
+        EXPECT_EQ(texture.width, width);
+        EXPECT_EQ(texture.height, height);
         EXPECT_EQ(texture.pixelFormat, Assets::kGlRgba);
         // Panels are opaque: the decal environment then shows the artwork's own colours.
         bool opaque = true;
         for (size_t i = 3; i < texture.pixels.size(); i += 4) opaque = opaque && texture.pixels[i] == 255;
         EXPECT_TRUE(opaque);
     }
+    EXPECT_GT(listed, 0);
 }
 
 TEST_F(GeneratedData, InstructorPagesAreStored) {

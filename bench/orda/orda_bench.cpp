@@ -116,6 +116,30 @@ void UnitWithSystemsPage(benchmark::State& state) {
 }
 BENCHMARK(UnitWithSystemsPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the frame costs without any unit: the clear and the wait for the rasteriser.
+void ClearOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
+    }
+}
+BENCHMARK(ClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first officer's map alone, full width (its failure flag only, for now).
+void UnitWithMapOnly(benchmark::State& state) {
+    MultiFunctionDisplays displays(bus);
+    displays.Simulate(0.01f);
+    DisplayInfo info{kDisplayFOIDU, 0, 0, kWidth, kHeight};
+    for (int i = 0; i < 3; ++i) displays.Draw(info);
+    glFinish();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        displays.Draw(info);
+        glFinish();
+    }
+}
+BENCHMARK(UnitWithMapOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The captain's outboard unit: the auxiliary page beside the primary flight display.
 void UnitWithAuxiliaryPage(benchmark::State& state) {
     MultiFunctionDisplays displays(bus);
@@ -150,6 +174,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     theBus.font = font;
+    // llvmpipe compiles a shader variant the first time each state is drawn, and the first frames
+    // after start-up run slow: keep both out of every measurement.
+    {
+        MultiFunctionDisplays displays(bus);
+        displays.Select(2);
+        displays.Simulate(0.01f);
+        for (int i = 0; i < 50; ++i)
+            for (int32_t type = kDisplayCODU; type <= kDisplayFOODU; ++type) {
+                DisplayInfo info{type, 0, 0, kWidth, kHeight};
+                glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                displays.Draw(info);
+                glFinish();
+            }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -110,8 +110,8 @@ protected:
 
     // Display select pushes, taken one per step by the stand-in panel.
     void Push(const std::string& buttons) {
-        TestSupport::WriteTextFile(work / "push.tmp", buttons);
-        ASSERT_EQ(std::rename((work / "push.tmp").c_str(), (work / "push.txt").c_str()), 0);
+        TestSupport::WriteTextFile(work / "push.new", buttons);
+        ASSERT_EQ(std::rename((work / "push.new").c_str(), (work / "push.txt").c_str()), 0);
         for (int i = 0; i < 200 && access((work / "push.txt").c_str(), F_OK) == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few frames to draw it
@@ -125,12 +125,21 @@ protected:
         }
     }
 
+    void FindDeck() {
+        for (int i = 0; i < 600 && window == 0; ++i) {
+            window = x.FindWindow("Orvanta Varnel 1.0", 0);
+            if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_NE(window, 0u) << TestSupport::ReadTextFile(work / "stderr.txt");
+    }
+
     // Captures the window into flight-NAME.png and keeps the pixels for the checks.
-    void Capture(const std::string& name) {
+    void Capture(const std::string& name, int expectedWidth = 1024, int expectedHeight = 768) {
         int width = 0, height = 0;
         pixels = x.Capture(window, &width, &height);
-        ASSERT_EQ(width, 1024);
-        ASSERT_EQ(height, 768);
+        ASSERT_EQ(width, expectedWidth);
+        ASSERT_EQ(height, expectedHeight);
+        captureWidth = width;
         std::vector<uint8_t> rgb;
         rgb.reserve(pixels.size() * 3);
         for (uint32_t p : pixels) {
@@ -141,12 +150,25 @@ protected:
         EXPECT_TRUE(Resources::WritePngRgb("flight-" + name + ".png", width, height, rgb));
     }
 
+    // Captures until the picture shows what the check wants: the suite's pace under load decides
+    // when a push or a start shows, so the bound is generous. The last capture is kept.
+    bool CaptureUntil(const std::string& name, const std::function<bool()>& shows, int expectedWidth = 1024,
+                      int expectedHeight = 768) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        for (;;) {
+            Capture(name, expectedWidth, expectedHeight);
+            if (shows()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            Wait(0.25);
+        }
+    }
+
     // Pixels of one colour inside a window rectangle (x, y from the top left).
     int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& is) const {
         int count = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const uint32_t p = pixels[static_cast<size_t>(y) * 1024 + x];
+                const uint32_t p = pixels[static_cast<size_t>(y) * captureWidth + x];
                 count += is(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF) ? 1 : 0;
             }
         return count;
@@ -156,7 +178,7 @@ protected:
     static bool White(int r, int g, int b) { return r > 220 && g > 220 && b > 220; }
     static bool Grey(int r, int g, int b) { return r == g && g == b && r > 70 && r < 90; }
 
-    TestSupport::XvfbServer xvfb{1280, 1024};
+    TestSupport::XvfbServer xvfb{1920, 1080};
     SimLinkTest::SimhostProcess simhost{{"--rate", "10", "--navdata", VARNEL_BUILD_DATA_DIR "/navdata", "--airports",
                                          SAMPLE_AIRPORTS, "--start", "KJFK/04L"}};
     TestSupport::TempFolder work;
@@ -167,6 +189,7 @@ protected:
     pid_t pid = -1;
     DWORD nextEvent = kFirstEvent;
     std::vector<uint32_t> pixels;
+    int captureWidth = 1024;
 };
 
 }  // namespace
@@ -174,27 +197,25 @@ protected:
 TEST_F(FlightScreens, EngineStartAndTakeOffOnEveryUnit) {
     ASSERT_NE(simhost.Port(), 0);
     StartVarnel();
-    for (int i = 0; i < 600 && window == 0; ++i) {
-        window = x.FindWindow("Orvanta Varnel 1.0", 0);
-        if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NE(window, 0u) << TestSupport::ReadTextFile(work / "stderr.txt");
+    FindDeck();
     ASSERT_GE(client.Open("OrdaScenario"), 0);
-    Wait(2.0);
 
     // Cold and dark: no display select panel is loaded, so the pilots' displays say so.
-    Capture("1-cold");
-    EXPECT_GT(Count(0, 0, 1024, 768, Amber), 200);       // "Missing YAD connection"
-    EXPECT_GT(Count(0, 0, 170, 60, Grey), 5000);         // AUX two's band, top left of CODU
-    EXPECT_GT(Count(853, 384, 1024, 430, Grey), 5000);   // AUX one's band, right of FOODU
+    EXPECT_TRUE(CaptureUntil("1-cold", [&] {
+        return Count(0, 0, 1024, 768, Amber) > 200 &&    // "Missing YAD connection"
+               Count(0, 0, 170, 60, Grey) > 5000 &&      // AUX two's band, top left of CODU
+               Count(853, 384, 1024, 430, Grey) > 5000;  // AUX one's band, right of FOODU
+    }));
 
-    // The systems page beside the first officer's map (FOIDU, bottom left).
+    // The systems page beside the first officer's map (FOIDU, bottom left) as the engines start.
     Push("2");
     Transmit("ENGINE_AUTO_START", 0);
+    EXPECT_TRUE(CaptureUntil("2-engine-start", [&] {
+        return Count(0, 384, 256, 768, Cyan) > 500 &&   // frames, labels and wheel boxes
+               Count(0, 384, 256, 768, White) > 100;    // hydraulic and wheel values, pointers
+    }));
     Wait(4.0);
     Capture("2-engine-start");
-    EXPECT_GT(Count(0, 384, 256, 768, Cyan), 500);   // frames, labels and wheel boxes
-    EXPECT_GT(Count(0, 384, 256, 768, White), 100);  // hydraulic and wheel values, pointers
 
     Transmit("BRAKES_OFF", 0);
     Transmit("FLAPS_SET", 16383 / 8 * 2);
@@ -207,6 +228,31 @@ TEST_F(FlightScreens, EngineStartAndTakeOffOnEveryUnit) {
 
     // The engine display moves to the first officer's side, the systems page to the captain's.
     Push("5 2");
-    Capture("4-moved");
-    EXPECT_GT(Count(768, 0, 1024, 384, Cyan), 500);  // SYS in CIDU's right half
+    EXPECT_TRUE(CaptureUntil("4-moved", [&] {
+        return Count(768, 0, 1024, 384, Cyan) > 500 &&  // SYS in CIDU's right half
+               Count(0, 384, 256, 768, Cyan) == 0;      // the engine display (drawn by its own
+                                                        // library) now left on FOIDU
+    }));
+}
+
+// The Config.txt the suite ships (the one make run starts with) puts the four units side by side
+// along the top of the flight-deck window, 480 x 360 each.
+TEST_F(FlightScreens, ShippedConfigShowsTheFourUnits) {
+    ASSERT_NE(simhost.Port(), 0);
+    TestSupport::CopyFile(SHIPPED_CONFIG, work / "Config.txt");
+    StartVarnel();
+    FindDeck();
+    ASSERT_GE(client.Open("OrdaScenario"), 0);
+    // Window rows count from the top: the units fill rows 20 to 379.
+    EXPECT_TRUE(CaptureUntil(
+        "shipped-config",
+        [&] {
+            return Count(0, 20, 160, 60, Grey) > 4000 &&       // CODU: AUX two, its left third
+                   Count(160, 20, 480, 380, Amber) > 100 &&    // CODU: captain's PFD
+                   Count(480, 20, 720, 380, Amber) > 100 &&    // CIDU: captain's map, left half
+                   Count(960, 20, 1440, 380, Amber) > 100 &&   // FOIDU: first officer's map
+                   Count(1440, 20, 1760, 380, Amber) > 100 &&  // FOODU: first officer's PFD
+                   Count(1760, 20, 1920, 60, Grey) > 4000;     // FOODU: AUX one, its right third
+        },
+        1920, 1080));
 }

@@ -108,6 +108,32 @@ protected:
         client.Dispatch();
     }
 
+    // One variable of the aircraft as simhost has it, or -1e9 when no answer comes.
+    float Read(const char* name, const char* unit) {
+        const DWORD definition = nextEvent++, request = nextEvent++;
+        SimConnect_AddToDataDefinition(client.Handle(), definition, name, unit, SIMCONNECT_DATATYPE_FLOAT32, 0.0f, 0);
+        SimConnect_RequestDataOnSimObject(client.Handle(), request, definition, SIMCONNECT_OBJECT_ID_USER,
+                                          SIMCONNECT_PERIOD_ONCE, SIMCONNECT_DATA_REQUEST_FLAG_TAGGED);
+        const SimLinkTest::Message* reply = client.WaitFor([request](const SimLinkTest::Message& m) {
+            return m.Id() == SIMCONNECT_RECV_ID_SIMOBJECT_DATA &&
+                   m.As<SIMCONNECT_RECV_SIMOBJECT_DATA>().dwRequestID == request;
+        });
+        if (reply == nullptr) return -1e9f;
+        const auto values = SimLinkTest::TaggedFloats(reply->As<SIMCONNECT_RECV_SIMOBJECT_DATA>());
+        return values.empty() ? -1e9f : values[0].second;
+    }
+
+    // Waits (up to 120 s) until simhost's variable passes the value.
+    bool WaitUntil(const char* name, const char* unit, const std::function<bool(float)>& reached) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end) {
+            const float v = Read(name, unit);
+            if (reached(v)) return true;
+            Wait(0.25);
+        }
+        return false;
+    }
+
     // Display select pushes, taken one per step by the stand-in panel.
     void Push(const std::string& buttons) {
         TestSupport::WriteTextFile(work / "push.new", buttons);
@@ -214,15 +240,18 @@ TEST_F(FlightScreens, EngineStartAndTakeOffOnEveryUnit) {
         return Count(0, 384, 256, 768, Cyan) > 500 &&   // frames, labels and wheel boxes
                Count(0, 384, 256, 768, White) > 100;    // hydraulic and wheel values, pointers
     }));
-    Wait(4.0);
+    EXPECT_TRUE(WaitUntil("TURB ENG N1:2", "Percent over 100", [](float n1) { return n1 > 0.18f; }));
     Capture("2-engine-start");
 
+    // Take-off: flaps 5 (detent 2 of 8), full thrust, rotate at 150 kt, capture once in the air.
     Transmit("BRAKES_OFF", 0);
     Transmit("FLAPS_SET", 16383 / 8 * 2);
-    Transmit("THROTTLE_FULL", 0);
-    Wait(6.0);
-    Transmit("AXIS_ELEVATOR_SET", -9000);
-    Wait(4.0);
+    Transmit("AUTO_THROTTLE_TO_GA", 0);  // the armed autothrottle would pull a lever pushed by hand back
+    EXPECT_TRUE(WaitUntil("GENERAL ENG THROTTLE LEVER POSITION:1", "Percent over 100", [](float t) { return t > 0.9f; }));
+    EXPECT_TRUE(WaitUntil("AIRSPEED INDICATED", "knots", [](float kt) { return kt > 150.0f; }));
+    Transmit("AXIS_ELEVATOR_SET", -6000);
+    EXPECT_TRUE(WaitUntil("SIM ON GROUND", "Bool", [](float onGround) { return onGround == 0.0f; }));
+    Wait(2.0);
     Capture("3-take-off");
     EXPECT_GT(Count(0, 384, 256, 768, Cyan), 500);
 

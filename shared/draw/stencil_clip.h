@@ -1,6 +1,7 @@
 // The stencil clipping pattern of instruments that show content through a window (tapes,
 // rolling digits, the attitude sphere, the map). Windows never nest: each clip clears the
-// stencil buffer first. Use:
+// stencil buffer first, inside the current viewport only (or inside the caller's scissor box
+// when the scissor test is on), so other displays of the window keep theirs. Use:
 //   beginStencilClip(visible); draw the window shape; useStencilClip(visible);
 //   draw the clipped content; endStencilClip();
 #pragma once

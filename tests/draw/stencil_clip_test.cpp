@@ -109,3 +109,40 @@ TEST_F(StencilClip, EachClipStartsFromAClearedStencil) {
     EXPECT_EQ(PixelAt(0.5f, 0.5f), kBlack);  // the first window no longer lets content through
     EXPECT_EQ(PixelAt(1.5f, 0.5f), kRed);
 }
+
+TEST_F(StencilClip, ClearStaysInsideTheDisplay) {
+    // Another display of the same window has marked its own stencil.
+    glClearStencil(1);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    DrawFuncs::setupViewport(0, 0, kWidth / 2, kHeight);
+
+    DrawFuncs::beginStencilClip(false);
+    DrawFuncs::useStencilClip(false);
+    DrawFuncs::endStencilClip();
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+
+    GLubyte inside = 9, outside = 9;
+    glReadPixels(kWidth / 4, kHeight / 2, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &inside);
+    glReadPixels(3 * kWidth / 4, kHeight / 2, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &outside);
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(outside, 1);
+}
+
+TEST_F(StencilClip, CallersScissorBoundsTheClear) {
+    glClearStencil(1);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 100, kHeight);
+
+    DrawFuncs::beginStencilClip(false);
+    DrawFuncs::useStencilClip(false);
+    DrawFuncs::endStencilClip();
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glDisable(GL_SCISSOR_TEST);
+
+    GLubyte inside = 9, outside = 9;
+    glReadPixels(50, kHeight / 2, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &inside);
+    glReadPixels(150, kHeight / 2, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &outside);
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(outside, 1);
+}

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "plugins/orda/eicas/eicas_screen.h"
 #include "plugins/orda/framework/multi_function_displays.h"
 #include "tests/draw/test_font.h"
 #include "tests/orda/fake_bus.h"
@@ -83,6 +84,22 @@ TEST(DisplayUnits, DisplaySelectPushesOnePerStep) {
         // The outboard units never change.
         EXPECT_EQ(Describe(displays, MultiFunctionDisplays::kCODU), "AUX2 PFD-C 0");
         EXPECT_EQ(Describe(displays, MultiFunctionDisplays::kFOODU), "PFD-FO AUX1 1");
+    }
+}
+
+// Button 1 reaches the engine display wherever it sits: each push toggles its secondary data.
+TEST(DisplayUnits, ButtonOneTogglesTheEngineDisplaysSecondaryData) {
+    OrdaTest::FakeBus bus;
+    MultiFunctionDisplays displays(&bus);
+    const auto* eicas = static_cast<const EicasScreen*>(displays.Eicas().get());
+    ASSERT_TRUE(eicas->SecondaryDataShown());
+    for (const auto& [buttons, shown] : std::vector<std::pair<std::vector<int32_t>, bool>>{
+             {{1}, false}, {{5}, false}, {{1}, true}, {{2, 1}, false}}) {
+        for (int32_t button : buttons) {
+            displays.Select(button);
+            displays.Simulate(0.01f);
+        }
+        EXPECT_EQ(eicas->SecondaryDataShown(), shown);
     }
 }
 

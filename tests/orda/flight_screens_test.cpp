@@ -203,6 +203,7 @@ protected:
     static bool Amber(int r, int g, int b) { return r > 220 && g > 150 && g < 200 && b < 40; }
     static bool White(int r, int g, int b) { return r > 220 && g > 220 && b > 220; }
     static bool Grey(int r, int g, int b) { return r == g && g == b && r > 70 && r < 90; }
+    static bool Green(int r, int g, int b) { return r < 60 && g > 200 && b < 60; }
 
     TestSupport::XvfbServer xvfb{1920, 1080};
     SimLinkTest::SimhostProcess simhost{{"--rate", "10", "--navdata", VARNEL_BUILD_DATA_DIR "/navdata", "--airports",
@@ -259,8 +260,9 @@ TEST_F(FlightScreens, EngineStartAndTakeOffOnEveryUnit) {
     Push("5 2");
     EXPECT_TRUE(CaptureUntil("4-moved", [&] {
         return Count(768, 0, 1024, 384, Cyan) > 500 &&  // SYS in CIDU's right half
-               Count(0, 384, 256, 768, Cyan) == 0;      // the engine display (drawn by its own
-                                                        // library) now left on FOIDU
+               Count(768, 0, 1024, 384, Green) == 0 &&  // and no engine display there
+               Count(0, 384, 256, 768, Green) > 500;    // the engine display (its green flaps
+                                                        // annunciator) now left on FOIDU
     }));
 }
 

@@ -34,13 +34,13 @@ namespace {
 constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 600;
 
-// Window rectangles of the displays, origin bottom left, as in Config.txt.
+// Window rectangles of the displays, origin bottom left, at the shipped Config.txt's sizes.
 struct Rect {
     int x, y, width, height;
 };
-constexpr Rect kCaptain{20, 320, 331, 200};
-constexpr Rect kFirstOfficer{400, 320, 331, 200};
-constexpr Rect kSelect{800, 50, 158, 200};
+constexpr Rect kCaptain{20, 380, 298, 180};
+constexpr Rect kFirstOfficer{400, 380, 298, 180};
+constexpr Rect kSelect{740, 40, 252, 320};
 
 std::string ConfigText(bool outline) {
     char text[1024];

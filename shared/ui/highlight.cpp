@@ -7,7 +7,27 @@
 
 namespace UI {
 
+namespace {
+
+// A hover cue needs no anti-aliasing, and a smoothed line costs a software rasteriser several
+// times a plain one.
+class PlainLines {
+public:
+    PlainLines() : smooth(glIsEnabled(GL_LINE_SMOOTH)) {
+        if (smooth) glDisable(GL_LINE_SMOOTH);
+    }
+    ~PlainLines() {
+        if (smooth) glEnable(GL_LINE_SMOOTH);
+    }
+
+private:
+    GLboolean smooth;
+};
+
+}  // namespace
+
 void highlightRect(float x, float y, float width, float height) {
+    PlainLines plain;
     DrawFuncs::setColor(DrawFuncs::kColorMagenta);
     glBegin(GL_LINE_LOOP);
     glVertex2f(x, y);
@@ -18,6 +38,7 @@ void highlightRect(float x, float y, float width, float height) {
 }
 
 void highlightCircle(float centerX, float centerY, float radius) {
+    PlainLines plain;
     DrawFuncs::setColor(DrawFuncs::kColorMagenta);
     DrawFuncs::drawCircle(centerX, centerY, radius);
 }

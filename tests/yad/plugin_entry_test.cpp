@@ -6,14 +6,23 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <string>
 
 #include "tests/support/gl_test_context.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/null_system.h"
 #include "varnel/data_yad.h"
 #include "varnel/data_yad_command.h"
 #include "varnel/plugin_api.h"
 
 namespace {
+
+// The host's side: its log sink, which the plug-in adopts.
+class LoggingHost : public TestSupport::NullSystem {
+public:
+    IDebug* GetDebug() override { return &capture; }
+    TestSupport::LogCapture capture;
+};
 
 class LoadedYad : public ::testing::Test {
 protected:
@@ -48,7 +57,7 @@ protected:
     }
 
     TestSupport::GlTestContext gl{320, 200};
-    TestSupport::NullSystem host;
+    LoggingHost host;
     void* library = nullptr;
     OnLoadFn onLoad = nullptr;
     OnUnloadFn onUnload = nullptr;
@@ -60,6 +69,7 @@ protected:
 }  // namespace
 
 TEST_F(LoadedYad, EachSideAnswersFromItsFirstDrawOn) {
+    EXPECT_TRUE(host.capture.Contains(std::string("Module '") + YAD_PLUGIN + "' activated"));
     for (int32_t id : {39, 40}) {
         EXPECT_TRUE(getData(id, nullptr)) << "offered from the start: " << id;
         EXPECT_EQ(Block(id), nullptr) << id;

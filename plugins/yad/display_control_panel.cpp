@@ -1,6 +1,7 @@
 #include "plugins/yad/display_control_panel.h"
 
 #include "plugins/yad/panel_layout.h"
+#include "plugins/yad/panel_picture.h"
 #include "shared/draw/display_setup.h"
 #include "shared/ui/widget_outline.h"
 #include "varnel/data_yad_command.h"
@@ -75,7 +76,7 @@ void DisplayControlPanel::Draw(const DisplayInfo& info) {
         textureAsked = true;
         texture = system->LoadTexture("Data/tex/YAD.tex");
     }
-    DrawFuncs::drawPanelTexture(system, texture, info.width, info.height);
+    DrawPanelPicture(system, texture, info.width, info.height);
     PollWidgets();
     if (outline) UI::outlineWidgets(container);
 }

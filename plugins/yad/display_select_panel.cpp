@@ -1,6 +1,7 @@
 #include "plugins/yad/display_select_panel.h"
 
 #include "plugins/yad/panel_layout.h"
+#include "plugins/yad/panel_picture.h"
 #include "shared/draw/display_setup.h"
 #include "shared/ui/widget_outline.h"
 #include "varnel/data_display_select.h"
@@ -29,7 +30,7 @@ void DisplaySelectPanel::Draw(const DisplayInfo& info) {
         textureAsked = true;
         texture = system->LoadTexture("Data/tex/DSP.tex");
     }
-    DrawFuncs::drawPanelTexture(system, texture, width, height);
+    DrawPanelPicture(system, texture, width, height);
     for (int i = 0; i < 5; ++i) {
         if (buttons[i].update() != UI::kButtonPressed || !system) continue;
         DataDisplaySelect select;

@@ -81,11 +81,12 @@ void BM_DisplayControlPanelDraw(benchmark::State& state) {
     const DisplayInfo info{kDisplayCYAD, 10, 10, 298, 180};
     // Over the minimums knob's inner right half: its highlight circle is drawn every frame (or,
     // with the third argument 0, off the panel).
-    host->mouse.x = info.x + static_cast<int32_t>((Yad::kMinimumsKnob.centerX + 0.08f) * info.height) +
-                    (state.range(2) ? 0 : 400);
+    host->mouse.x =
+        info.x + static_cast<int32_t>((Yad::kMinimumsKnob.centerX + 0.08f) * info.height) + (state.range(2) ? 0 : 400);
     host->mouse.y = info.y + info.height - static_cast<int32_t>(Yad::kMinimumsKnob.centerY * info.height);
     panel.Draw(info);
-    Frame(state, [&] { panel.Draw(info); }, static_cast<int>(state.range(1)));
+    Frame(
+        state, [&] { panel.Draw(info); }, static_cast<int>(state.range(1)));
 }
 // Args: widget outlines drawn; draws per glFinish; mouse over a knob.
 BENCHMARK(BM_DisplayControlPanelDraw)
@@ -94,7 +95,9 @@ BENCHMARK(BM_DisplayControlPanelDraw)
     ->Args({0, 8, 1})
     ->Args({0, 8, 0})
     ->Args({1, 1, 1})
-    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_DisplaySelectPanelDraw(benchmark::State& state) {
     Yad::DisplaySelectPanel panel(host, false);
@@ -102,9 +105,15 @@ void BM_DisplaySelectPanelDraw(benchmark::State& state) {
     host->mouse.x = info.x + static_cast<int32_t>((Yad::kSelectButtonX[4] + 0.1f) * info.height);
     host->mouse.y = info.y + info.height - static_cast<int32_t>((Yad::kSelectButtonY[4] + 0.06f) * info.height);
     panel.Draw(info);
-    Frame(state, [&] { panel.Draw(info); }, static_cast<int>(state.range(0)));
+    Frame(
+        state, [&] { panel.Draw(info); }, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_DisplaySelectPanelDraw)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DisplaySelectPanelDraw)
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // One knob poll with its projection cached, the mouse on the inner knob (highlight drawn) or off
 // the knob (hit test only). Without a glFinish per poll the rasteriser's work piles up and is paid
@@ -126,12 +135,7 @@ void BM_WidgetPoll(benchmark::State& state) {
     glFinish();
 }
 // Arg: mouse on the knob (highlight drawn).
-BENCHMARK(BM_WidgetPoll)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_WidgetPoll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -50,10 +50,7 @@ constexpr int32_t kMapButtonCommands[7] = {kYADWxr, kYADSta, kYADWpt, kYADArpt, 
 }  // namespace
 
 DisplayControlPanel::DisplayControlPanel(ISystem* system, bool outlineWidgets, UI::Clock clock)
-    : system(system),
-      outline(outlineWidgets),
-      state(system),
-      input(system ? system->GetInput() : nullptr),
+    : system(system), outline(outlineWidgets), state(system), input(system ? system->GetInput() : nullptr),
       container(std::move(clock)) {
     PlaceKnob(minimums, kMinimumsKnob);
     PlaceRound(fpv, kFpvButton);

@@ -27,8 +27,8 @@ private:
     bool textureAsked = false;
     IInput* input;
     UI::Container container;
-    UI::Button buttons[5] = {{&container, input}, {&container, input}, {&container, input}, {&container, input},
-                             {&container, input}};
+    UI::Button buttons[5] = {
+        {&container, input}, {&container, input}, {&container, input}, {&container, input}, {&container, input}};
 };
 
 }  // namespace Yad

@@ -53,8 +53,8 @@ TEST_F(Buttons, ShapesHitOnTheirRectangleOrTheCirclesSquare) {
         float x, y;
         bool roundHit, boxHit;
     } cases[] = {
-        {0.5f, 0.5f, true, false},   {0.59f, 0.59f, true, false},  // a corner of the circle's square
-        {0.62f, 0.5f, false, false}, {1.01f, 0.21f, false, true},  {1.19f, 0.29f, false, true},
+        {0.5f, 0.5f, true, false},    {0.59f, 0.59f, true, false},  // a corner of the circle's square
+        {0.62f, 0.5f, false, false},  {1.01f, 0.21f, false, true}, {1.19f, 0.29f, false, true},
         {1.21f, 0.25f, false, false}, {1.1f, 0.31f, false, false},
     };
     for (const Case& c : cases) {

@@ -39,12 +39,11 @@ TEST_F(Knobs, ClickedRegionsGiveTheirCodes) {
         float x, y;
         int code;
     } cases[] = {
-        {&single, 0.4f, 0.5f, 4},     {&single, 0.45f, 0.55f, 4},  // push square corner
-        {&single, 0.5f, 0.5f, 9},     {&single, 0.3f, 0.45f, 10},  // no inner knob: ring
-        {&single, 0.52f, 0.38f, 9},   {&single, 0.6f, 0.5f, 1},    // outside the ring
-        {&twin, 1.0f, 0.5f, 4},       {&twin, 1.08f, 0.5f, 5},     {&twin, 0.92f, 0.47f, 6},
-        {&twin, 1.12f, 0.5f, 9},      {&twin, 0.88f, 0.6f, 10},
-        {&updown, 1.4f, 0.3f, 2},     {&updown, 1.4f, 0.5f, 3},    {&updown, 1.55f, 0.3f, 1},
+        {&single, 0.4f, 0.5f, 4},   {&single, 0.45f, 0.55f, 4},  // push square corner
+        {&single, 0.5f, 0.5f, 9},   {&single, 0.3f, 0.45f, 10},  // no inner knob: ring
+        {&single, 0.52f, 0.38f, 9}, {&single, 0.6f, 0.5f, 1},    // outside the ring
+        {&twin, 1.0f, 0.5f, 4},     {&twin, 1.08f, 0.5f, 5},    {&twin, 0.92f, 0.47f, 6}, {&twin, 1.12f, 0.5f, 9},
+        {&twin, 0.88f, 0.6f, 10},   {&updown, 1.4f, 0.3f, 2},   {&updown, 1.4f, 0.5f, 3}, {&updown, 1.55f, 0.3f, 1},
     };
     for (const Case& c : cases) {
         Point(c.x, c.y);
@@ -77,8 +76,8 @@ TEST_F(Knobs, HeldInnerKnobRepeatsAfterOneSecondThenEveryFiftyMilliseconds) {
         double at;
         int code;
     } steps[] = {
-        {0.0, 5},  {0.5, 1},  {0.99, 1}, {1.0, 5},  {1.03, 1}, {1.05, 5},
-        {1.07, 1}, {1.1, 5},  {1.2, 5},  {1.22, 1}, {1.25, 5},
+        {0.0, 5},  {0.5, 1}, {0.99, 1}, {1.0, 5},  {1.03, 1}, {1.05, 5},
+        {1.07, 1}, {1.1, 5}, {1.2, 5},  {1.22, 1}, {1.25, 5},
     };
     for (const Step& step : steps) {
         clockNow = start + step.at;

@@ -33,9 +33,8 @@ TEST_F(Switches, StepsOnePositionPerClickAndStaysAtItsEnds) {
         bool upper;
         int position;
     } steps[] = {
-        {true, 2},   // at the top, up does nothing
-        {false, 1}, {false, 3},
-        {false, 3},  // at the bottom, down does nothing
+        {true, 2},                           // at the top, up does nothing
+        {false, 1}, {false, 3}, {false, 3},  // at the bottom, down does nothing
         {true, 1},  {true, 2},
     };
     for (const Step& step : steps) EXPECT_EQ(Click(step.upper), step.position);

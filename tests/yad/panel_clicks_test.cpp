@@ -18,8 +18,8 @@
 #include "host/resources/png_writer.h"
 #include "host/system/system.h"
 #include "host/window/window.h"
-#include "shared/file/file.h"
 #include "plugins/yad/panel_layout.h"
+#include "shared/file/file.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_client.h"
@@ -225,8 +225,7 @@ TEST_F(PanelClicks, EveryControlChangesItsFieldOrSendsItsWrite) {
         {"MODE push (CTR)", kModeKnob.centerX, kModeKnob.centerY, [](DataYAD& d) { d.ctr = 1; }},
         {"RANGE right", kRangeKnob.centerX + kOuterOffset, kRangeKnob.centerY, [](DataYAD& d) { d.range = 40; }},
         {"RANGE left", kRangeKnob.centerX - kOuterOffset, kRangeKnob.centerY, [](DataYAD& d) { d.range = 20; }},
-        {"RANGE left", kRangeKnob.centerX - kOuterOffset, kRangeKnob.centerY + 0.1f,
-         [](DataYAD& d) { d.range = 10; }},
+        {"RANGE left", kRangeKnob.centerX - kOuterOffset, kRangeKnob.centerY + 0.1f, [](DataYAD& d) { d.range = 10; }},
         {"RANGE push (TFC)", kRangeKnob.centerX, kRangeKnob.centerY, [](DataYAD& d) { d.tfc = 0; }},
         {"WXR", MapButtonX(0), kMapRowY, [](DataYAD& d) { d.wxr = 1, d.terr = 0; }},
         {"STA", MapButtonX(1), kMapRowY, [](DataYAD& d) { d.sta = 1; }},
@@ -242,10 +241,8 @@ TEST_F(PanelClicks, EveryControlChangesItsFieldOrSendsItsWrite) {
         {"VOR/ADF 1 down (ADF)", SwitchX(kPointerSwitch1), SwitchLower(kPointerSwitch1),
          [](DataYAD& d) { d.adf1 = 1; }},
         {"VOR/ADF 1 down at the bottom", SwitchX(kPointerSwitch1), SwitchLower(kPointerSwitch1), [](DataYAD&) {}},
-        {"VOR/ADF 1 up (off)", SwitchX(kPointerSwitch1), SwitchUpper(kPointerSwitch1),
-         [](DataYAD& d) { d.adf1 = 0; }},
-        {"VOR/ADF 1 up (VOR)", SwitchX(kPointerSwitch1), SwitchUpper(kPointerSwitch1),
-         [](DataYAD& d) { d.vor1 = 1; }},
+        {"VOR/ADF 1 up (off)", SwitchX(kPointerSwitch1), SwitchUpper(kPointerSwitch1), [](DataYAD& d) { d.adf1 = 0; }},
+        {"VOR/ADF 1 up (VOR)", SwitchX(kPointerSwitch1), SwitchUpper(kPointerSwitch1), [](DataYAD& d) { d.vor1 = 1; }},
         {"VOR/ADF 2 down (off)", SwitchX(kPointerSwitch2), SwitchLower(kPointerSwitch2),
          [](DataYAD& d) { d.vor2 = 0, d.adf2 = 0; }},
         {"panel background", 0.8f, 0.48f, [](DataYAD&) {}},
@@ -330,13 +327,14 @@ TEST_F(PanelClicks, OutlineSettingDrawsTheHitAreasOverThePictures) {
     Start(true);
     // An amber outline pixel on the left edge of the WXR button.
     const int px = static_cast<int>(std::lround(kCaptain.x + Yad::kMapButtonX[0] * kCaptain.height));
-    const int py = static_cast<int>(std::lround(kWindowHeight - kCaptain.y - kCaptain.height +
-                                                (Yad::kMapButtonRowY + 0.05f) * kCaptain.height));
+    const int py = static_cast<int>(
+        std::lround(kWindowHeight - kCaptain.y - kCaptain.height + (Yad::kMapButtonRowY + 0.05f) * kCaptain.height));
     x->MoveTo(window, 5, 5);
     bool amber = false;
     for (int dx = -1; dx <= 1; ++dx) {
         uint32_t pixel = x->PixelAt(window, px + dx, py);
-        amber |= (pixel >> 16) > 0xc0 && ((pixel >> 8) & 0xff) > 0x80 && ((pixel >> 8) & 0xff) < 0xd0 && (pixel & 0xff) < 0x40;
+        amber |= (pixel >> 16) > 0xc0 && ((pixel >> 8) & 0xff) > 0x80 && ((pixel >> 8) & 0xff) < 0xd0 &&
+                 (pixel & 0xff) < 0x40;
     }
     EXPECT_TRUE(amber);
     Screenshot("yad_panels_outlined");

@@ -191,9 +191,9 @@ TEST(RangeSteps, UpAndDownThroughTheScale) {
     struct Case {
         float from, up, down;
     } cases[] = {
-        {0.5f, 1, 0.5f},  {1, 2, 0.5f},   {2, 5, 1},        {5, 10, 2},      {10, 20, 5},
-        {20, 40, 10},     {640, 1280, 320}, {1280, 1280, 640}, {7.5f, 15, 7.5f}, {15, 30, 7},
-        {3, 3, 3},  // between 2 and 5 neither step applies
+        {0.5f, 1, 0.5f},  {1, 2, 0.5f},      {2, 5, 1},        {5, 10, 2},  {10, 20, 5}, {20, 40, 10},
+        {640, 1280, 320}, {1280, 1280, 640}, {7.5f, 15, 7.5f}, {15, 30, 7}, {3, 3, 3},  // between 2 and 5 neither step
+                                                                                        // applies
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Yad::RangeUp(c.from), c.up) << c.from;

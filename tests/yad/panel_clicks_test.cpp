@@ -74,7 +74,8 @@ bool Eventually(const std::function<bool()>& condition) {
 
 class PanelClicks : public ::testing::Test {
 protected:
-    void Start(bool outline) {
+    void Start(bool outline) { Start(ConfigText(outline)); }
+    void Start(const std::string& configText) {
         ASSERT_TRUE(server.Running());
         setenv("DISPLAY", server.Name().c_str(), 1);
         // The panel pictures are found as the program finds them, from the build tree's data/.
@@ -86,7 +87,7 @@ protected:
         TestSupport::MakeFolders(work / "Plugins");
         TestSupport::CopyFile(YAD_PLUGIN, work / "Plugins/YAD.so");
         TestSupport::CopyFile(RECORDER_PLUGIN, work / "Plugins/recorder.so");
-        TestSupport::WriteTextFile(work / "Config.txt", ConfigText(outline));
+        TestSupport::WriteTextFile(work / "Config.txt", configText);
         system = std::make_unique<System>();
         system->shippedConfigPath = work / "Config.txt";
         system->pluginFolder = work / "Plugins";
@@ -122,20 +123,27 @@ protected:
         return system->GetData(id, &out) ? static_cast<DataYAD*>(out) : nullptr;
     }
 
+    // Every window draws count more frames.
     void WaitFrames(uint64_t count) {
-        const uint64_t start = system->Windows()[0]->FramesDrawn();
-        ASSERT_TRUE(Eventually([&] { return system->Windows()[0]->FramesDrawn() >= start + count; }));
+        for (auto& each : system->Windows()) {
+            const uint64_t start = each->FramesDrawn();
+            ASSERT_TRUE(Eventually([&] { return each->FramesDrawn() >= start + count; }));
+        }
     }
 
     // A short click at unit point (ux, uy) of a display; returns once the panel has drawn
     // (and so polled) twice since.
-    void Click(const Rect& display, float ux, float uy) {
-        const int px = static_cast<int>(std::lround(display.x + ux * display.height));
-        const int py = static_cast<int>(std::lround(kWindowHeight - display.y - display.height + uy * display.height));
-        x->MoveTo(window, px, py);
+    void Click(const Rect& display, float ux, float uy) { Click(window, kWindowHeight, display, ux, uy); }
+    void Click(unsigned long target, int targetHeight, const Rect& display, float ux, float uy) {
+        MoveTo(target, targetHeight, display, ux, uy);
         x->MouseButton(1, true);
         x->MouseButton(1, false);
         WaitFrames(3);
+    }
+    void MoveTo(unsigned long target, int targetHeight, const Rect& display, float ux, float uy) {
+        const int px = static_cast<int>(std::lround(display.x + ux * display.height));
+        const int py = static_cast<int>(std::lround(targetHeight - display.y - display.height + uy * display.height));
+        x->MoveTo(target, px, py);
     }
 
     void Screenshot(const std::string& name) {
@@ -338,4 +346,51 @@ TEST_F(PanelClicks, OutlineSettingDrawsTheHitAreasOverThePictures) {
     }
     EXPECT_TRUE(amber);
     Screenshot("yad_panels_outlined");
+}
+
+// Two windows, each with one panel: a press in one window must not fire the control under the
+// pointer the other window saw last.
+TEST_F(PanelClicks, APressInOneWindowNeverFiresAControlInAnother) {
+    constexpr int kSecondHeight = 300;
+    constexpr Rect kSecondPanel{20, 60, 298, 180};
+    char text[1024];
+    snprintf(text, sizeof(text), R"(class Settings
+{
+  vSync = 0;
+  limitFPS = 200;
+  class Windows
+  {
+    class Left { x = 0; y = 0; width = %d; height = %d; class Displays {
+        class Captain { type = "CYAD"; x = %d; y = %d; width = %d; height = %d; } } }
+    class Right { x = 700; y = 0; width = 340; height = %d; class Displays {
+        class FirstOfficer { type = "FOYAD"; x = %d; y = %d; width = %d; height = %d; } } }
+  }
+}
+)",
+             kWindowWidth / 2, kWindowHeight, kCaptain.x, kCaptain.y, kCaptain.width, kCaptain.height, kSecondHeight,
+             kSecondPanel.x, kSecondPanel.y, kSecondPanel.width, kSecondPanel.height);
+    Start(std::string(text));
+    unsigned long right = 0;
+    ASSERT_TRUE(Eventually([&] { return (right = x->FindWindow("Orvanta Varnel 1.0", 700)) != 0; }));
+    DataYAD* captain = Block(kDataYADCaptain);
+    DataYAD* firstOfficer = Block(kDataYADFirstOfficer);
+    ASSERT_TRUE(captain && firstOfficer);
+
+    // The right window last saw the pointer over its FPV button; then the pointer goes left and
+    // presses on the bezel for a few frames, then clicks FPV of the left panel.
+    MoveTo(right, kSecondHeight, kSecondPanel, Yad::kFpvButton.centerX, Yad::kFpvButton.centerY);
+    WaitFrames(3);
+    MoveTo(window, kWindowHeight, kCaptain, 0.9f, 0.05f);
+    x->MouseButton(1, true);
+    WaitFrames(3);
+    x->MouseButton(1, false);
+    WaitFrames(3);
+    EXPECT_EQ(firstOfficer->fpv, 0) << "the press belonged to the left window";
+    Click(kCaptain, Yad::kFpvButton.centerX, Yad::kFpvButton.centerY);
+    EXPECT_EQ(captain->fpv, 1);
+    EXPECT_EQ(firstOfficer->fpv, 0);
+
+    Click(right, kSecondHeight, kSecondPanel, Yad::kFpvButton.centerX, Yad::kFpvButton.centerY);
+    EXPECT_EQ(firstOfficer->fpv, 1) << "a click in its own window";
+    EXPECT_EQ(captain->fpv, 1);
 }

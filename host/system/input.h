@@ -1,5 +1,7 @@
 // Key flags and per-thread mouse positions that the windows collect, read by plug-ins and by
-// the host's hot keys from any thread.
+// the host's hot keys from any thread. The mouse buttons belong to the window (render thread)
+// they were pressed in, like the pointer position: a press in one window never reaches the
+// controls under another window's pointer.
 #pragma once
 
 #include <array>
@@ -21,6 +23,9 @@ public:
     void LatchPress(uint32_t key);
     /// Records the calling thread's mouse position in its window, y up from the bottom.
     void SetMousePosition(int32_t x, int32_t y);
+    /// End of the calling window's drawn frame: a mouse click nobody took is dropped, so it
+    /// cannot fire a control the pointer reaches later.
+    void EndFrame();
 
 private:
     std::array<std::atomic<bool>, kKeyCount> held{};

@@ -324,6 +324,8 @@ void Window::DrawFrame() {
         owner->GetPlugins().Draw(&info);
         if (activeConfigurator && activeConfigurator->Target() == display) activeConfigurator->Draw(owner->GetFont(0));
     }
+    // Every display of this window has had its chance at a click.
+    owner->GetHostInput().EndFrame();
     if (owner->GetHostSettings().showFPS) DrawFpsOverlay();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();

@@ -45,3 +45,44 @@ TEST(Input, MousePositionIsTheCallingThreadsOwn) {
     EXPECT_EQ(x, 0) << "a thread that owns no window reads (0, 0)";
     EXPECT_EQ(y, 0);
 }
+
+TEST(Input, MouseButtonsBelongToTheWindowTheyWerePressedIn) {
+    Input input;
+    std::thread first([&] {
+        input.SetKey(kKeyMouseLeft, true);
+        EXPECT_TRUE(input.IsKeyDown(kKeyMouseLeft));
+        std::thread second([&] {
+            EXPECT_FALSE(input.IsKeyDown(kKeyMouseLeft)) << "another window's press";
+            EXPECT_FALSE(input.WasKeyPressed(kKeyMouseLeft));
+        });
+        second.join();
+        EXPECT_TRUE(input.WasKeyPressed(kKeyMouseLeft)) << "still there for its own window";
+        input.SetKey(kKeyMouseLeft, false);
+    });
+    first.join();
+    EXPECT_FALSE(input.IsKeyDown(kKeyMouseLeft)) << "the main thread owns no window";
+    EXPECT_FALSE(input.WasKeyPressed(kKeyMouseLeft));
+
+    // A keyboard key stays one flag for every thread.
+    std::thread keyboard([&] { input.SetKey(kKeyF2, true); });
+    keyboard.join();
+    EXPECT_TRUE(input.IsKeyDown(kKeyF2));
+}
+
+TEST(Input, AClickNobodyTookIsDroppedAtTheEndOfTheFrame) {
+    Input input;
+    std::thread window([&] {
+        input.SetKey(kKeyMouseRight, true);
+        input.SetKey(kKeyMouseRight, false);
+        input.EndFrame();
+        EXPECT_FALSE(input.WasKeyPressed(kKeyMouseRight)) << "stale click";
+        input.SetKey(kKeyMouseLeft, true);
+        input.EndFrame();
+        EXPECT_TRUE(input.IsKeyDown(kKeyMouseLeft)) << "holding outlasts the frame";
+        EXPECT_FALSE(input.WasKeyPressed(kKeyMouseLeft));
+        input.SetKey(kKeyF1, true);
+        input.EndFrame();
+        EXPECT_TRUE(input.WasKeyPressed(kKeyF1)) << "keys are the hot keys' until asked";
+    });
+    window.join();
+}

@@ -100,4 +100,14 @@ bool XClient::TapKey(const std::string& keySymbolName) {
     return true;
 }
 
+void XClient::MoveTo(unsigned long window, int x, int y) {
+    WarpPointer(window, x, y);
+    XSync(display, False);
+}
+
+void XClient::MouseButton(unsigned int button, bool down) {
+    XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
 }  // namespace TestSupport

@@ -33,6 +33,10 @@ public:
     void Focus(unsigned long window);
     /// Presses and releases a key by its X key symbol name ("F1", "Print") through XTest.
     bool TapKey(const std::string& keySymbolName);
+    /// Moves the pointer to window pixel (x, y from the top) and presses or releases a mouse
+    /// button there through XTest (1 left, 3 right), as a hand on the mouse does.
+    void MoveTo(unsigned long window, int x, int y);
+    void MouseButton(unsigned int button, bool down);
 
 private:
     ::_XDisplay* display = nullptr;

@@ -1,8 +1,9 @@
 // Frame cost of the drawing toolkit on the machine's OpenGL (Mesa llvmpipe under a private
 // Xvfb): glPrint strings, primitive vertices, and a whole 1024 x 768 frame of both. Wall time,
-// since llvmpipe rasterises on threads of its own, and process CPU time (those threads included). Text uses a font built as the host builds
-// its fonts (DejaVu Sans, no multisampling: the outline pass's look), from its glyph atlases or,
-// to compare, from its glyph lists.
+// since llvmpipe rasterises on threads of its own, and process CPU time (those threads
+// included). Text uses a font built as the host builds its fonts (DejaVu Sans, no multisampling:
+// the outline pass's look), from its glyph atlases one string at a time or a run of strings in one
+// TextBatch, or, to compare, from its glyph lists.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>

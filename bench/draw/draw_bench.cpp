@@ -1,8 +1,9 @@
 // Frame cost of the drawing toolkit on the machine's OpenGL (Mesa llvmpipe under a private
 // Xvfb): glPrint strings, primitive vertices, and a whole 1024 x 768 frame of both. Wall time,
-// since llvmpipe rasterises on threads of its own, and process CPU time (those threads included). Text uses a font built as the host builds
-// its fonts (DejaVu Sans, no multisampling: the outline pass's look), from its glyph atlases or,
-// to compare, from its glyph lists.
+// since llvmpipe rasterises on threads of its own, and process CPU time (those threads
+// included). Text uses a font built as the host builds its fonts (DejaVu Sans, no multisampling:
+// the outline pass's look), from its glyph atlases one string at a time or a run of strings in one
+// TextBatch, or, to compare, from its glyph lists.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -76,39 +77,59 @@ int DrawPrimitives() {
     return vertices;
 }
 
+// Text paths by argument: glyph lists, the atlases one string at a time, the atlases with a run
+// of strings in one TextBatch (as a display prints a block of labels).
+enum TextPath { kLists = 0, kAtlas = 1, kAtlasBatch = 2 };
+
+const char* TextPathLabel(int64_t path) {
+    switch (path) {
+        case kLists: return "glyph lists, outline + fill passes";
+        case kAtlas: return "atlas";
+        default: return "atlas, one batch";
+    }
+}
+
 void BM_GlPrint1000Strings(benchmark::State& state) {
-    const bool fromAtlas = state.range(0) != 0;
-    UseAtlases(fromAtlas);
+    const int64_t path = state.range(0);
+    UseAtlases(path != kLists);
     for (auto _ : state) {
         Setup();
-        PrintStrings();
+        {
+            std::optional<DrawFuncs::TextBatch> batch;
+            if (path == kAtlasBatch) batch.emplace();
+            PrintStrings();
+        }
         glFinish();
     }
     UseAtlases(true);
     state.SetItemsProcessed(state.iterations() * 1000);
-    state.SetLabel(fromAtlas ? "atlas" : "glyph lists, outline + fill passes");
+    state.SetLabel(TextPathLabel(path));
 }
-BENCHMARK(BM_GlPrint1000Strings)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GlPrint1000Strings)->Arg(kAtlas)->Arg(kAtlasBatch)->Arg(kLists)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // One 8-character string the size of a display's label text (0.02 units, 15 pixels high here, the
 // middle size of the frame below),
 // timed over batches of 100 with the rasterising finished; "per_string" is the cost of one.
 void BM_GlPrint8Characters(benchmark::State& state) {
-    const bool fromAtlas = state.range(0) != 0;
-    UseAtlases(fromAtlas);
+    const int64_t path = state.range(0);
+    UseAtlases(path != kLists);
     Setup();
     DrawFuncs::setColor(DrawFuncs::kColorGreen);
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i)
-            DrawFuncs::glPrint(font, 0.02f, 0.05f + (i % 10) * 0.12f, 0.05f + (i / 10) * 0.09f, 0, "FL%03d 7B", i);
+        {
+            std::optional<DrawFuncs::TextBatch> batch;
+            if (path == kAtlasBatch) batch.emplace();
+            for (int i = 0; i < 100; ++i)
+                DrawFuncs::glPrint(font, 0.02f, 0.05f + (i % 10) * 0.12f, 0.05f + (i / 10) * 0.09f, 0, "FL%03d 7B", i);
+        }
         glFinish();
     }
     UseAtlases(true);
     state.counters["per_string"] = benchmark::Counter(100.0, benchmark::Counter::kIsIterationInvariantRate |
                                                                 benchmark::Counter::kInvert);
-    state.SetLabel(fromAtlas ? "atlas" : "glyph lists, outline + fill passes");
+    state.SetLabel(TextPathLabel(path));
 }
-BENCHMARK(BM_GlPrint8Characters)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_GlPrint8Characters)->Arg(kAtlas)->Arg(kAtlasBatch)->Arg(kLists)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_Primitives5000Vertices(benchmark::State& state) {
     int vertices = 0;
@@ -122,9 +143,10 @@ void BM_Primitives5000Vertices(benchmark::State& state) {
 }
 BENCHMARK(BM_Primitives5000Vertices)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// A whole frame as a render thread draws it: clear, a stencil-clipped disc, 1 000 strings,
-// about 5 000 primitive vertices, swap.
+// A whole frame as a render thread draws it: clear, a stencil-clipped disc, 1 000 strings (one
+// at a time, or in one batch), about 5 000 primitive vertices, swap.
 void BM_Frame(benchmark::State& state) {
+    const bool batched = state.range(0) == kAtlasBatch;
     for (auto _ : state) {
         Setup();
         DrawFuncs::beginStencilClip(false);
@@ -133,14 +155,19 @@ void BM_Frame(benchmark::State& state) {
         DrawFuncs::setColor(DrawFuncs::kColorSkyBlue);
         DrawFuncs::fillCircle(0.66f, 0.4f, 0.4f);
         DrawFuncs::endStencilClip();
-        PrintStrings();
+        {
+            std::optional<DrawFuncs::TextBatch> batch;
+            if (batched) batch.emplace();
+            PrintStrings();
+        }
         DrawPrimitives();
         context->SwapBuffers();
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(TextPathLabel(batched ? kAtlasBatch : kAtlas));
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Frame)->Arg(kAtlas)->Arg(kAtlasBatch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Draws a page of sample text the way the displays print (labels in several sizes and colours,
 // a control display unit's rows) and saves it as a PNG, to compare the pictures of the text
-// paths by eye: text_sample OUT.png [--lists] [--samples N]. --lists prints from the glyph lists
-// alone; --samples asks for a multisampled window, whose fonts then skip the outline pass.
+// paths by eye: text_sample OUT.png [--lists] [--batch] [--samples N]. --lists prints from the
+// glyph lists alone; --batch prints the page in one TextBatch; --samples asks for a multisampled
+// window, whose fonts then skip the outline pass.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -69,13 +70,15 @@ void DrawPage(const std::shared_ptr<Font>& font) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: text_sample OUT.png [--lists] [--samples N]\n");
+        std::fprintf(stderr, "usage: text_sample OUT.png [--lists] [--batch] [--samples N]\n");
         return 2;
     }
     bool lists = false;
+    bool batch = false;
     int samples = 0;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--lists")) lists = true;
+        if (!std::strcmp(argv[i], "--batch")) batch = true;
         if (!std::strcmp(argv[i], "--samples") && i + 1 < argc) samples = std::atoi(argv[++i]);
     }
     TestSupport::GlTestContext gl(kWidth, kHeight, "", nullptr, samples);
@@ -108,7 +111,11 @@ int main(int argc, char** argv) {
     font->fromList[static_cast<unsigned char>('@')] = true;
     std::vector<GlyphAtlas> atlases = font->atlases;
     if (lists) font->atlases.clear();
-    DrawPage(font);
+    {
+        std::optional<DrawFuncs::TextBatch> run;
+        if (batch) run.emplace();
+        DrawPage(font);
+    }
     glFinish();
     bool ok = Resources::WriteScreenshot(argv[1], 0, 0, kWidth, kHeight);
     font->atlases = atlases;

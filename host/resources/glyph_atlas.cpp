@@ -1,4 +1,4 @@
-// Shelf packing of glyph bitmaps into atlas textures.
+// Shelf packing of glyph bitmaps, every size class of a font stacked into one atlas texture.
 #include "host/resources/glyph_atlas.h"
 
 #include <GL/gl.h>
@@ -46,10 +46,20 @@ bool Upload(int width, int height, const std::vector<uint8_t>& texels, uint32_t*
     return true;
 }
 
-bool BuildAtlas(GlyphSource& source, int emPixels, float widening, GlyphAtlas* atlas) {
+// One size class's glyphs packed into rows of texels kAtlasWidth wide; the texture coordinates
+// are filled in once every class is stacked into the font's texture.
+struct ClassBlock {
+    std::vector<uint8_t> texels;
+    int height = 0;
+    std::vector<Placed> placed;
+    std::vector<GlyphBitmap> bitmaps;
+};
+
+void PackClass(GlyphSource& source, int emPixels, float widening, ClassBlock* block) {
     // One bitmap per code, and last a solid block for backgrounds.
     constexpr int kSolid = GlyphAtlas::kGlyphCount;
-    std::vector<GlyphBitmap> bitmaps(GlyphAtlas::kGlyphCount + 1);
+    std::vector<GlyphBitmap>& bitmaps = block->bitmaps;
+    bitmaps.assign(GlyphAtlas::kGlyphCount + 1, GlyphBitmap());
     for (int code = 0; code < GlyphAtlas::kGlyphCount; ++code)
         source.RenderGlyph(static_cast<uint8_t>(code), emPixels, widening, &bitmaps[code]);
     bitmaps[kSolid].width = bitmaps[kSolid].rows = 4;
@@ -59,7 +69,7 @@ bool BuildAtlas(GlyphSource& source, int emPixels, float widening, GlyphAtlas* a
     std::vector<int> order(bitmaps.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return bitmaps[a].rows > bitmaps[b].rows; });
-    std::vector<Placed> placed(bitmaps.size());
+    block->placed.assign(bitmaps.size(), Placed());
     int x = kPadding, y = kPadding, shelfHeight = 0;
     for (int code : order) {
         const GlyphBitmap& bitmap = bitmaps[code];
@@ -69,29 +79,38 @@ bool BuildAtlas(GlyphSource& source, int emPixels, float widening, GlyphAtlas* a
             y += shelfHeight + kPadding;
             shelfHeight = 0;
         }
-        placed[code] = {x, y};
+        block->placed[code] = {x, y};
         x += bitmap.width + kPadding;
         shelfHeight = std::max(shelfHeight, bitmap.rows);
     }
-    const int height = y + shelfHeight + kPadding;
-    std::vector<uint8_t> texels(static_cast<size_t>(kAtlasWidth) * height, 0);
+    block->height = y + shelfHeight + kPadding;
+    block->texels.assign(static_cast<size_t>(kAtlasWidth) * block->height, 0);
+    for (int code = 0; code <= kSolid; ++code) {
+        const GlyphBitmap& bitmap = bitmaps[code];
+        if (bitmap.width == 0 || bitmap.rows == 0) continue;
+        const Placed at = block->placed[code];
+        for (int row = 0; row < bitmap.rows; ++row)
+            std::copy_n(bitmap.coverage.begin() + static_cast<ptrdiff_t>(row) * bitmap.width, bitmap.width,
+                        block->texels.begin() + static_cast<ptrdiff_t>(at.y + row) * kAtlasWidth + at.x);
+    }
+}
 
+// Quads and texture coordinates of one class whose block starts at row top of a texture
+// textureHeight rows high.
+void DescribeClass(const ClassBlock& block, int emPixels, int top, int textureHeight, GlyphAtlas* atlas) {
+    constexpr int kSolid = GlyphAtlas::kGlyphCount;
+    const float height = static_cast<float>(textureHeight);
     atlas->emPixels = static_cast<float>(emPixels);
     const float em = static_cast<float>(emPixels);
-    const Placed solid = placed[kSolid];
-    for (int row = 0; row < 4; ++row)
-        std::fill_n(texels.begin() + static_cast<ptrdiff_t>(solid.y + row) * kAtlasWidth + solid.x, 4, uint8_t{255});
+    const Placed solid = block.placed[kSolid];
     atlas->solidS = (solid.x + 2.0f) / kAtlasWidth;
-    atlas->solidT = (solid.y + 2.0f) / height;
+    atlas->solidT = (top + solid.y + 2.0f) / height;
     for (int code = 0; code < GlyphAtlas::kGlyphCount; ++code) {
-        const GlyphBitmap& bitmap = bitmaps[code];
+        const GlyphBitmap& bitmap = block.bitmaps[code];
         AtlasGlyph& glyph = atlas->glyphs[code];
         glyph = AtlasGlyph();
         if (bitmap.width == 0 || bitmap.rows == 0) continue;
-        const Placed at = placed[code];
-        for (int row = 0; row < bitmap.rows; ++row)
-            std::copy_n(bitmap.coverage.begin() + static_cast<ptrdiff_t>(row) * bitmap.width, bitmap.width,
-                        texels.begin() + static_cast<ptrdiff_t>(at.y + row) * kAtlasWidth + at.x);
+        const Placed at = block.placed[code];
         // Texture rows run top-down here, so t grows downwards through the glyph.
         glyph.left = (bitmap.left - kBorder) / em;
         glyph.right = (bitmap.left + bitmap.width + kBorder) / em;
@@ -99,10 +118,9 @@ bool BuildAtlas(GlyphSource& source, int emPixels, float widening, GlyphAtlas* a
         glyph.bottom = (bitmap.top - bitmap.rows - kBorder) / em;
         glyph.s0 = static_cast<float>(at.x - kBorder) / kAtlasWidth;
         glyph.s1 = static_cast<float>(at.x + bitmap.width + kBorder) / kAtlasWidth;
-        glyph.t0 = static_cast<float>(at.y - kBorder) / height;
-        glyph.t1 = static_cast<float>(at.y + bitmap.rows + kBorder) / height;
+        glyph.t0 = static_cast<float>(top + at.y - kBorder) / height;
+        glyph.t1 = static_cast<float>(top + at.y + bitmap.rows + kBorder) / height;
     }
-    return Upload(kAtlasWidth, height, texels, &atlas->texture);
 }
 
 }  // namespace
@@ -113,12 +131,41 @@ const std::vector<int>& AtlasSizeClasses() {
 }
 
 bool BuildGlyphAtlases(GlyphSource& source, Font* font) {
-    std::vector<GlyphAtlas> atlases(AtlasSizeClasses().size());
+    const std::vector<int>& classes = AtlasSizeClasses();
     const float widening = font->outlinePass ? kOutlineWidening : 0.0f;
-    for (size_t i = 0; i < atlases.size(); ++i) {
-        if (!BuildAtlas(source, AtlasSizeClasses()[i], widening, &atlases[i])) {
-            for (size_t j = 0; j < i; ++j) glDeleteTextures(1, &atlases[j].texture);
-            return false;
+    std::vector<ClassBlock> blocks(classes.size());
+    int totalHeight = 0;
+    for (size_t i = 0; i < classes.size(); ++i) {
+        PackClass(source, classes[i], widening, &blocks[i]);
+        totalHeight += blocks[i].height;
+    }
+    // Every class in one texture: a run of text in several sizes binds it once.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const bool together = totalHeight <= largest;
+    std::vector<GlyphAtlas> atlases(classes.size());
+    std::vector<uint32_t> made;
+    auto fail = [&] {
+        for (uint32_t texture : made) glDeleteTextures(1, &texture);
+        return false;
+    };
+    if (together) {
+        std::vector<uint8_t> texels;
+        texels.reserve(static_cast<size_t>(kAtlasWidth) * totalHeight);
+        int top = 0;
+        for (size_t i = 0; i < classes.size(); ++i) {
+            texels.insert(texels.end(), blocks[i].texels.begin(), blocks[i].texels.end());
+            DescribeClass(blocks[i], classes[i], top, totalHeight, &atlases[i]);
+            top += blocks[i].height;
+        }
+        uint32_t texture = 0;
+        if (!Upload(kAtlasWidth, totalHeight, texels, &texture)) return fail();
+        for (GlyphAtlas& atlas : atlases) atlas.texture = texture;
+    } else {
+        for (size_t i = 0; i < classes.size(); ++i) {
+            DescribeClass(blocks[i], classes[i], 0, blocks[i].height, &atlases[i]);
+            if (!Upload(kAtlasWidth, blocks[i].height, blocks[i].texels, &atlases[i].texture)) return fail();
+            made.push_back(atlases[i].texture);
         }
     }
     glFlush();
@@ -127,8 +174,13 @@ bool BuildGlyphAtlases(GlyphSource& source, Font* font) {
 }
 
 void ReleaseGlyphAtlases(Font* font) {
-    for (const GlyphAtlas& atlas : font->atlases)
-        if (atlas.texture) glDeleteTextures(1, &atlas.texture);
+    // Classes may share one texture: delete each name once.
+    std::vector<uint32_t> deleted;
+    for (const GlyphAtlas& atlas : font->atlases) {
+        if (!atlas.texture || std::find(deleted.begin(), deleted.end(), atlas.texture) != deleted.end()) continue;
+        glDeleteTextures(1, &atlas.texture);
+        deleted.push_back(atlas.texture);
+    }
     font->atlases.clear();
 }
 

@@ -90,6 +90,11 @@ void System::EndWindows() {
 void System::LogStepTimes() {
     Log(kLogInfo, "System", "Simulation step: median %.2f ms, 95th percentile %.2f ms", stepTimes.PercentileMs(0.5),
         stepTimes.PercentileMs(0.95));
+    // The step's own time can not show a loop that wakes late; its rate does.
+    const double span = lastCountedStep - firstCountedStep;
+    if (stepTimes.Count() > 1 && span > 0.0)
+        Log(kLogInfo, "System", "Simulation loop: %lld steps, %.1f per second",
+            static_cast<long long>(stepTimes.Count()), static_cast<double>(stepTimes.Count() - 1) / span);
 }
 
 void System::LoadPlugins(const std::string& folder) {
@@ -98,6 +103,7 @@ void System::LoadPlugins(const std::string& folder) {
 
 void System::Run() {
     if (runStartTime == 0.0) runStartTime = Platform::Now();
+    stepSchedule.SetRate(settings.limitFPS);
     while (running) {
         double frameStart = Platform::Now();
         simulationFps.Tick(frameStart);
@@ -108,7 +114,11 @@ void System::Run() {
         HandleHotKeys();
         double stepStart = Platform::Now();
         plugins.SimulationStep(dt);
-        if (stepStart - runStartTime >= kStartupSeconds) stepTimes.Add(Platform::Now() - stepStart);
+        if (stepStart - runStartTime >= kStartupSeconds) {
+            stepTimes.Add(Platform::Now() - stepStart);
+            if (stepTimes.Count() == 1) firstCountedStep = stepStart;
+            lastCountedStep = stepStart;
+        }
         SleepOutFrame(frameStart);
     }
     EndWindows();
@@ -159,10 +169,11 @@ void System::StepDisplayConfiguration() {
 }
 
 void System::SleepOutFrame(double frameStart) {
-    if (settings.limitFPS <= 0) return;
-    float budgetMs = 1000.0f / static_cast<float>(settings.limitFPS);
-    float remainingMs = budgetMs - static_cast<float>((Platform::Now() - frameStart) * 1000.0);
-    if (remainingMs > 0.0f) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int64_t>(remainingMs)));
+    // Sleeping out the rest of each budget from the step's own start lost every late wake-up
+    // (whole milliseconds cut off, then the scheduler's delay on a busy machine): 67 steps a
+    // second instead of 100 while the windows drew. A fixed schedule makes them up.
+    const double wait = stepSchedule.WaitAfterStep(frameStart, Platform::Now());
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void System::Shutdown() {

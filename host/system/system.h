@@ -14,6 +14,7 @@
 #include "host/resources/texture_store.h"
 #include "host/settings/settings.h"
 #include "host/system/duration_statistics.h"
+#include "host/system/step_schedule.h"
 #include "host/system/fps_counter.h"
 #include "host/system/input.h"
 #include "host/system/tray_icon.h"
@@ -106,6 +107,10 @@ private:
     FpsCounter simulationFps;
     double runStartTime = 0.0;
     DurationStatistics stepTimes;
+    StepSchedule stepSchedule;
+    // Steps counted in the figures, and the span of their starts, for the achieved rate.
+    double firstCountedStep = 0.0;
+    double lastCountedStep = 0.0;
     std::atomic<float> simulationFpsValue{0.0f};
     std::vector<std::shared_ptr<Host::Window>> windows;
     bool configuring = false;

@@ -81,35 +81,62 @@ const GlyphAtlas* chooseAtlas(const Font& font, float emPixels) {
     return best;
 }
 
-// Texturing, blending and the texture binding as the text found them, restored on leaving.
-class AtlasState {
-public:
-    explicit AtlasState(uint32_t texture) {
-        textureOn = glIsEnabled(GL_TEXTURE_2D);
-        blendOn = glIsEnabled(GL_BLEND);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-        if (!textureOn) glEnable(GL_TEXTURE_2D);
-        if (!blendOn) glEnable(GL_BLEND);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        // The glyph's coverage scales the alpha of the current colour.
-        if (environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    }
-    ~AtlasState() {
-        if (environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding));
-        if (!blendOn) glDisable(GL_BLEND);
-        if (!textureOn) glDisable(GL_TEXTURE_2D);
-    }
-    AtlasState(const AtlasState&) = delete;
-    AtlasState& operator=(const AtlasState&) = delete;
-
-private:
+// Texturing, blending, the texture environment and the binding as the text found them. Each
+// thread draws into its own context, so each keeps its own record. A print sets the atlas state
+// and puts the found state back when it ends, or, inside a TextBatch, when the batch ends: each
+// change makes a software rasteriser set its pipeline up again, a sixth of a label's cost.
+struct TextState {
+    int batchDepth = 0;
+    bool applied = false;
     GLboolean textureOn = GL_FALSE;
     GLboolean blendOn = GL_FALSE;
     GLint binding = 0;
     GLint environment = GL_MODULATE;
+    uint32_t bound = 0;
 };
+thread_local TextState textState;
+
+void applyAtlasState(uint32_t texture) {
+    TextState& state = textState;
+    if (!state.applied) {
+        state.textureOn = glIsEnabled(GL_TEXTURE_2D);
+        state.blendOn = glIsEnabled(GL_BLEND);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &state.binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &state.environment);
+        if (!state.textureOn) glEnable(GL_TEXTURE_2D);
+        if (!state.blendOn) glEnable(GL_BLEND);
+        // The glyph's coverage scales the alpha of the current colour.
+        if (state.environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        state.bound = static_cast<uint32_t>(state.binding);
+        state.applied = true;
+    }
+    if (state.bound != texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        state.bound = texture;
+    }
+}
+
+void restoreFoundState() {
+    TextState& state = textState;
+    if (!state.applied) return;
+    if (state.environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.environment);
+    if (state.bound != static_cast<uint32_t>(state.binding))
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(state.binding));
+    if (!state.blendOn) glDisable(GL_BLEND);
+    if (!state.textureOn) glDisable(GL_TEXTURE_2D);
+    state.applied = false;
+}
+
+// The end of one print's atlas quads.
+void endAtlasPrint() {
+    if (textState.batchDepth == 0) restoreFoundState();
+}
+
+// The current colour, for the glyph vertices to carry: given inside the quads it travels with
+// them, where a colour left as the current value costs Mesa a state upload per string.
+void currentColor(float rgba[4]) {
+    glGetFloatv(GL_CURRENT_COLOR, rgba);
+}
 
 // One glyph quad with its pen at (penX, baseline y) in unit space (y down), scale units per em.
 void atlasQuad(const AtlasGlyph& glyph, float penX, float y, float scale) {
@@ -143,22 +170,27 @@ void callFilledList(const Font& font, unsigned char code, float penX, float y, f
 void printFromAtlas(const Font& font, const GlyphAtlas& atlas, const unsigned char* text, size_t length, float x,
                     float y, float scale) {
     bool listGlyphs = false;
-    {
-        AtlasState state(atlas.texture);
-        glBegin(GL_QUADS);
-        float pen = x;
-        for (size_t i = 0; i < length; ++i) {
-            const unsigned char code = text[i];
-            if (font.fromList[code])
-                listGlyphs = true;
-            else if (!isBlank(atlas.glyphs[code]))
-                atlasQuad(atlas.glyphs[code], pen, y, scale);
-            pen += font.filledMetrics[code].cellIncX * scale;
-        }
-        glEnd();
-    }
-    if (!listGlyphs) return;
+    float color[4];
+    currentColor(color);
+    applyAtlasState(atlas.texture);
+    glBegin(GL_QUADS);
+    glColor4fv(color);
     float pen = x;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char code = text[i];
+        if (font.fromList[code])
+            listGlyphs = true;
+        else if (!isBlank(atlas.glyphs[code]))
+            atlasQuad(atlas.glyphs[code], pen, y, scale);
+        pen += font.filledMetrics[code].cellIncX * scale;
+    }
+    glEnd();
+    if (!listGlyphs) {
+        endAtlasPrint();
+        return;
+    }
+    restoreFoundState();
+    pen = x;
     for (size_t i = 0; i < length; ++i) {
         if (font.fromList[text[i]]) callFilledList(font, text[i], pen, y, scale);
         pen += font.filledMetrics[text[i]].cellIncX * scale;
@@ -193,7 +225,7 @@ void printExtFromAtlas(const Font& font, const GlyphAtlas& atlas, const char* te
     // still covers what it covered; the backgrounds sample the atlas's solid block.
     bool listGlyphs = false;
     {
-        AtlasState state(atlas.texture);
+        applyAtlasState(atlas.texture);
         glBegin(GL_QUADS);
         float pen = x;
         for (int i = 0; i < count; ++i) {
@@ -218,6 +250,10 @@ void printExtFromAtlas(const Font& font, const GlyphAtlas& atlas, const char* te
         }
         glEnd();
     }
+    if (listGlyphs)
+        restoreFoundState();
+    else
+        endAtlasPrint();
     if (listGlyphs) {
         float pen = x;
         for (int i = 0; i < count; ++i) {
@@ -234,6 +270,14 @@ void printExtFromAtlas(const Font& font, const GlyphAtlas& atlas, const char* te
 }
 
 }  // namespace
+
+TextBatch::TextBatch() {
+    ++textState.batchDepth;
+}
+
+TextBatch::~TextBatch() {
+    if (--textState.batchDepth == 0) restoreFoundState();
+}
 
 void glPrint(const std::shared_ptr<Font>& font, float size, float x, float y, unsigned flags, const char* format,
              ...) {
@@ -274,6 +318,7 @@ void glPrint(const std::shared_ptr<Font>& font, float size, float x, float y, un
         }
     }
 
+    restoreFoundState();
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
     glScalef(scale, scale, 1.0f);
@@ -328,6 +373,7 @@ void glPrintExt(const std::shared_ptr<Font>& font, float x, float y, unsigned fl
         }
     }
 
+    restoreFoundState();
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);

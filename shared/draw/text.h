@@ -28,6 +28,18 @@ constexpr int kPrintExtMaxCount = 24;
 void glPrint(const std::shared_ptr<Font>& font, float size, float x, float y, unsigned flags, const char* format,
              ...) __attribute__((format(printf, 6, 7)));
 
+/// While one lives on a thread, the writers leave the atlas texturing they set from one print to
+/// the next and put the state they found back when the last batch ends: a run of labels then
+/// costs one state change instead of two per string. Between the prints of a batch draw nothing
+/// but text, and change no texturing or blending state. Nests; one thread, one context.
+class TextBatch {
+public:
+    TextBatch();
+    ~TextBatch();
+    TextBatch(const TextBatch&) = delete;
+    TextBatch& operator=(const TextBatch&) = delete;
+};
+
 /// Draws the first count (at most 24) characters of text; character i gets height size[i],
 /// advance advance[i] (units), a black-box background in palette colour background[i] and the
 /// glyph in palette colour textColor[i]. With flags, the shifts use every character of text, so

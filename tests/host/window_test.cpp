@@ -91,6 +91,9 @@ protected:
         return found;
     }
 
+    // Each test its own user folder: a shut-down saves Config.txt there, and a later start reads
+    // that copy instead of the fixture's settings.
+    TestSupport::TempHome home;
     TestSupport::XvfbServer server;
     TestSupport::TempFolder work;
     TestSupport::LogCapture capture;

@@ -224,3 +224,73 @@ TEST_F(AtlasText, WritersLeaveTexturingBlendingAndTheColourAsExpected) {
     glDisable(GL_TEXTURE_2D);
     glDeleteTextures(1, &panel);
 }
+
+TEST_F(AtlasText, ABatchKeepsTheTextStateBetweenPrintsAndPutsBackWhatItFoundAtItsEnd) {
+    GLuint panel = 0;
+    glGenTextures(1, &panel);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, panel);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    const float size[2] = {0.1f, 0.1f}, advance[2] = {0.07f, 0.07f};
+    const unsigned background[2] = {1, 7}, text[2] = {6, 3};
+    {
+        DrawFuncs::TextBatch outer;
+        DrawFuncs::glPrint(font, 0.1f, 0.2f, 0.5f, 0, "AB");
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "left on for the next label";
+        {
+            DrawFuncs::TextBatch inner;
+            DrawFuncs::glPrint(font, 0.06f, 0.2f, 0.3f, 0, "CD");
+            DrawFuncs::glPrintExt(font, 0.2f, 0.8f, 0, "AB", 2, size, advance, background, text);
+        }
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "the outer batch still runs";
+        // Text beyond every atlas comes from the lists, which draw untextured.
+        auto large = CaptureFeedback([&] { DrawFuncs::glPrint(font, 0.8f, 0.2f, 0.9f, 0, "A"); });
+        EXPECT_FALSE(large.empty());
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "put back before the lists draw";
+        DrawFuncs::glPrint(font, 0.1f, 0.2f, 0.5f, 0, "AB");
+    }
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLint binding = 0, environment = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+    EXPECT_EQ(binding, static_cast<GLint>(panel));
+    EXPECT_EQ(environment, GL_DECAL);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteTextures(1, &panel);
+    glEnable(GL_BLEND);
+}
+
+TEST_F(AtlasText, ABatchDrawsTheSamePictureAsPrintingOneByOne) {
+    // Labels in several sizes and colours, a screen row with backgrounds, and rotated numbers.
+    auto labels = [&] {
+        const float size[3] = {0.08f, 0.1f, 0.08f}, advance[3] = {0.06f, 0.06f, 0.06f};
+        const unsigned background[3] = {1, 7, 1}, text[3] = {6, 3, 0};
+        for (int i = 0; i < 6; ++i) {
+            DrawFuncs::setColor(static_cast<unsigned>(i % 3 == 0 ? DrawFuncs::kColorWhite : DrawFuncs::kColorGreen));
+            DrawFuncs::glPrint(font, 0.05f + 0.02f * i, 0.05f + 0.3f * (i % 3), 0.2f + 0.25f * (i / 3), 0, "FL%d", 350 + i);
+        }
+        DrawFuncs::glPrintExt(font, 0.1f, 0.9f, 0, "N1%", 3, size, advance, background, text);
+        glPushMatrix();
+        glTranslatef(1.5f, 0.5f, 0.0f);
+        glRotatef(30.0f, 0, 0, 1);
+        DrawFuncs::glPrint(font, 0.08f, 0.0f, 0.0f, DrawFuncs::kTextCenterX, "12");
+        glPopMatrix();
+    };
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    labels();
+    glFinish();
+    const std::vector<unsigned char> oneByOne = gl.ReadBackBufferRgb();
+    glClear(GL_COLOR_BUFFER_BIT);
+    {
+        DrawFuncs::TextBatch batch;
+        labels();
+    }
+    glFinish();
+    const std::vector<unsigned char> batched = gl.ReadBackBufferRgb();
+    ASSERT_EQ(oneByOne.size(), batched.size());
+    EXPECT_GT(std::count_if(oneByOne.begin(), oneByOne.end(), [](unsigned char v) { return v != 0; }), 500);
+    EXPECT_TRUE(oneByOne == batched) << "the same pixels";
+}

@@ -6,10 +6,13 @@
 
 namespace {
 
+/// Idents are ASCII; the C locale's upper case, without a library call per character.
 uint32_t UpperHash(const char* ident) {
     uint32_t hash = NavHash::kFnvOffset;
-    for (const char* c = ident; *c; ++c)
-        hash = (hash ^ static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(*c)))) * NavHash::kFnvPrime;
+    for (const char* c = ident; *c; ++c) {
+        const uint8_t byte = static_cast<uint8_t>(*c);
+        hash = (hash ^ (byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte)) * NavHash::kFnvPrime;
+    }
     return hash;
 }
 

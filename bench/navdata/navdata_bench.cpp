@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/navdata/plain_read.h"
 #include "bench/navdata/world_data.h"
 #include "plugins/gleanix/gleanix.h"
 #include "plugins/kov/navdata/binary_cache.h"
@@ -192,24 +193,6 @@ void BM_CacheRead(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["heap_MB"] = memory / 1e6;
-}
-
-/// Reads the whole file into a fresh buffer, as the cache read does before it parses.
-size_t PlainRead(const std::string& path) {
-    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info;
-    fstat(handle, &info);
-    size_t size = static_cast<size_t>(info.st_size);
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = read(handle, bytes.get() + done, size - done);
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
-    close(handle);
-    benchmark::DoNotOptimize(bytes.get());
-    return done;
 }
 
 void BM_PlainRead(benchmark::State& state) {

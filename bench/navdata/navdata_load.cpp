@@ -6,7 +6,6 @@
 //   navdata_load cache DIR      the cache
 //   navdata_load plain DIR      the cache's bytes read into a buffer, nothing more
 //   navdata_load scenery DIR    the scenery extraction
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,36 +14,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/navdata/plain_read.h"
 #include "bench/navdata/world_data.h"
 #include "plugins/gleanix/gleanix.h"
 #include "plugins/kov/navdata/binary_cache.h"
 #include "plugins/kov/navdata/nd_loader_vas_kov.h"
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "shared/debug/debug.h"
-
-namespace {
-
-size_t PlainRead(const std::string& path) {
-    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0) return 0;
-    struct stat info;
-    if (fstat(handle, &info) != 0) {
-        close(handle);
-        return 0;
-    }
-    const size_t size = static_cast<size_t>(info.st_size);
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = read(handle, bytes.get() + done, size - done);
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
-    close(handle);
-    return done;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

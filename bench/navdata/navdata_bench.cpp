@@ -21,7 +21,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/navdata/plain_read.h"
 #include "bench/navdata/world_data.h"
 #include "plugins/gleanix/gleanix.h"
 #include "plugins/kov/navdata/binary_cache.h"
@@ -56,6 +58,22 @@ void operator delete(void* p) noexcept {
     if (!p) return;
     heapNow -= static_cast<int64_t>(malloc_usable_size(p));
     std::free(p);
+}
+// The cache's arena takes its blocks on huge-page bounds: counted alike.
+void* operator new(size_t size, std::align_val_t align) {
+    void* p = nullptr;
+    if (posix_memalign(&p, static_cast<size_t>(align), size ? size : 1) != 0) throw std::bad_alloc();
+    int64_t now = heapNow += static_cast<int64_t>(malloc_usable_size(p));
+    int64_t peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    operator delete(p);
 }
 void operator delete[](void* p) noexcept {
     operator delete(p);
@@ -177,24 +195,6 @@ void BM_CacheRead(benchmark::State& state) {
     state.counters["heap_MB"] = memory / 1e6;
 }
 
-/// Reads the whole file into a fresh buffer, as the cache read does before it parses.
-size_t PlainRead(const std::string& path) {
-    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info;
-    fstat(handle, &info);
-    size_t size = static_cast<size_t>(info.st_size);
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = read(handle, bytes.get() + done, size - done);
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
-    close(handle);
-    benchmark::DoNotOptimize(bytes.get());
-    return done;
-}
-
 void BM_PlainRead(benchmark::State& state) {
     std::string path = TheWorld().root + "/plain.nd";
     {
@@ -212,9 +212,15 @@ double ThreadCpuSeconds() {
     return now.tv_sec + now.tv_nsec * 1e-9;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
 /// The cache's goals: its read at most a tenth of the text load and ten plain reads of its
 /// bytes (CPU time of this thread, page faults included), its peak heap at most three times
-/// the file. The times are the best of the iterations.
+/// the file. Ratios of the best times, and of the medians: on a shared machine the smallest of
+/// a few plain reads is now and then a clock that missed part of one.
 void BM_CacheGoals(benchmark::State& state) {
     World& world = TheWorld();
     std::string path = world.root + "/goals.nd";
@@ -224,17 +230,18 @@ void BM_CacheGoals(benchmark::State& state) {
     }
     struct stat info;
     stat(path.c_str(), &info);
-    double textBest = 1e9, cacheBest = 1e9, plainBest = 1e9, peakBytes = 0;
+    std::vector<double> text, cache, plain;
+    double peakBytes = 0;
     for (auto _ : state) {
         double start = ThreadCpuSeconds();
         PlainRead(path);
-        plainBest = std::min(plainBest, ThreadCpuSeconds() - start);
+        plain.push_back(ThreadCpuSeconds() - start);
 
         {
             auto db = world.NewDatabase();
             start = ThreadCpuSeconds();
             db->loader->LoadDatabase(world.text.c_str(), db.get());
-            textBest = std::min(textBest, ThreadCpuSeconds() - start);
+            text.push_back(ThreadCpuSeconds() - start);
         }
         {
             NavigationDatabaseImpl db("", "", nullptr);
@@ -242,16 +249,22 @@ void BM_CacheGoals(benchmark::State& state) {
             heapPeak.store(before);
             start = ThreadCpuSeconds();
             benchmark::DoNotOptimize(BinaryCache::Read(&db, path));
-            cacheBest = std::min(cacheBest, ThreadCpuSeconds() - start);
+            cache.push_back(ThreadCpuSeconds() - start);
             peakBytes = std::max(peakBytes, static_cast<double>(heapPeak.load() - before));
         }
     }
+    // The best of the iterations, and the medians beside them.
+    const double textBest = *std::min_element(text.begin(), text.end());
+    const double cacheBest = *std::min_element(cache.begin(), cache.end());
+    const double plainBest = *std::min_element(plain.begin(), plain.end());
     state.counters["text_ms"] = textBest * 1e3;
     state.counters["cache_ms"] = cacheBest * 1e3;
     state.counters["plain_ms"] = plainBest * 1e3;
-    state.counters["cache_per_text"] = cacheBest / textBest;         // goal <= 0.1
-    state.counters["cache_per_plain"] = cacheBest / plainBest;       // goal <= 10
-    state.counters["peak_per_file"] = peakBytes / info.st_size;      // goal <= 3
+    state.counters["cache_per_text"] = cacheBest / textBest;    // goal <= 0.1
+    state.counters["cache_per_plain"] = cacheBest / plainBest;  // goal <= 10
+    state.counters["median_cache_per_text"] = Median(cache) / Median(text);
+    state.counters["median_cache_per_plain"] = Median(cache) / Median(plain);
+    state.counters["peak_per_file"] = peakBytes / info.st_size;  // goal <= 3
     state.counters["cache_MB"] = info.st_size / 1e6;
 }
 
@@ -294,7 +307,7 @@ BENCHMARK(BM_SceneryExtract)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CacheGoals)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheGoals)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecondStart)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

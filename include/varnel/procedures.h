@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "varnel/altitude_restriction.h"
 #include "varnel/nav_object.h"
 
 enum ProcedureLegType : int32_t {
@@ -19,16 +20,6 @@ enum ProcedureLegType : int32_t {
     kLegDmeIntc = 7,
     kLegVorRadialIntc = 8,
     kLegUnknown = 9,
-};
-
-/// altitudeRestriction values. A window ("between") holds at or above the lower and at or
-/// below the upper of altitude and altitudeConstraint.
-enum ProcedureAltitudeRestriction : int32_t {
-    kRestrictionAt = 0,
-    kRestrictionAbove = 1,
-    kRestrictionBelow = 2,
-    kRestrictionNone = 3,
-    kRestrictionBetween = 4,
 };
 
 struct ProcedureLeg {

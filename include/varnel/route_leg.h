@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "varnel/altitude_restriction.h"
+
 class NavObject;
 
 struct RouteLeg {
@@ -15,13 +17,18 @@ struct RouteLeg {
     int32_t altitudeConstraintSource = 0;  ///< 1 when taken from a procedure
     float distance = 0.0f;                 ///< nautical miles from the previous fix with coordinates
     float course = 0.0f;                   ///< degrees true from that fix, 0 to 360
+    // Added after the fields above so that their offsets stay as readers know them.
+    int32_t altitudeRestriction = kRestrictionNone;  ///< ProcedureAltitudeRestriction
+    float altitudeLower = 0.0f;  ///< feet: the window's lower altitude, else altitudeConstraint
+    float altitudeUpper = 0.0f;  ///< feet: the window's upper altitude, else altitudeConstraint
 
     bool operator==(const RouteLeg& other) const {
         return fix == other.fix && speedConstraint == other.speedConstraint &&
                speedConstraintSource == other.speedConstraintSource &&
                altitudeConstraint == other.altitudeConstraint &&
                altitudeConstraintSource == other.altitudeConstraintSource && distance == other.distance &&
-               course == other.course;
+               course == other.course && altitudeRestriction == other.altitudeRestriction &&
+               altitudeLower == other.altitudeLower && altitudeUpper == other.altitudeUpper;
     }
     bool operator!=(const RouteLeg& other) const { return !(*this == other); }
 };

@@ -124,6 +124,15 @@ bool BglReader::ReadRecords() {
             }
             continue;
         }
+        // Room for the section's records up front (an entry moved on every growth is costly),
+        // as many as each subsection's bytes can hold at the least size of a record.
+        const uint64_t smallest = airports ? 52 : 40;
+        uint64_t records = 0;
+        for (const BglSubsection& sub : section.subsections) records += std::min<uint64_t>(sub.recordCount, sub.size / smallest);
+        if (airports)
+            this->airports.reserve(this->airports.size() + static_cast<size_t>(records));
+        else
+            this->navaids.reserve(this->navaids.size() + static_cast<size_t>(records));
         for (const BglSubsection& sub : section.subsections) {
             if (Cancelled()) return false;
             if (!stream.Seek(sub.fileOffset)) {

@@ -148,6 +148,9 @@ bool BglReader::ReadParking(BglAirportEntry* airport, uint16_t id) {
     bool withAltitude = id == 0xAD;
     uint16_t count = 0;
     if (!stream.Get(&count)) return false;
+    // A spot takes at least 20 bytes: no more room than the file can fill.
+    airport->parkings.reserve(airport->parkings.size() +
+                              std::min<uint64_t>(count, (stream.Size() - stream.Tell()) / 20));
     for (uint16_t i = 0; i < count; ++i) {
         uint8_t namePush = 0, airlines = 0;
         uint16_t word = 0;

@@ -69,6 +69,8 @@ void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint3
     airport->sceneryValue = entry.magneticVariation;
     airport->type = kNavAirport;
 
+    airport->runways.reserve(airport->runways.size() + entry.starts.size());
+    airport->parkings.reserve(airport->parkings.size() + entry.parkings.size());
     for (const BglStartEntry& start : entry.starts) {
         if (start.kind != 0) continue;
         const BglRunwayEntry* record = nullptr;

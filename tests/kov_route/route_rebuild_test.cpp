@@ -6,6 +6,7 @@
 
 #include "plugins/kov/route/route_builder.h"
 #include "tests/kov_route/route_fixture.h"
+#include "varnel/waypoint.h"
 
 namespace {
 
@@ -245,6 +246,47 @@ TEST(RouteRebuild, ProceduresWithTransitionsLegByLeg) {
     EXPECT_EQ(route.legs[0], RouteLeg{route.allLegs[0].fix});
     EXPECT_NEAR(route.legs[1].distance, kHalfDegreeNm * 1.02, 1e-3);
     EXPECT_NEAR(route.legs[1].course, 0.0, 1e-3);
+}
+
+// Each restriction kind reaches the route leg with both limits of a window, whichever of the
+// procedure's two altitudes holds the upper one.
+TEST(RouteRebuild, ProcedureLegsCarryTheirAltitudeRestriction) {
+    struct Case {
+        int32_t restriction;
+        float altitude;
+        int32_t second;
+        float lower;
+        float upper;
+    };
+    const Case cases[] = {
+        {kRestrictionAt, 5000, 0, 5000, 5000},          {kRestrictionAbove, 2500, 0, 2500, 2500},
+        {kRestrictionBelow, 24000, 0, 24000, 24000},    {kRestrictionNone, 520, 0, 520, 520},
+        {kRestrictionBetween, 1800, 3000, 1800, 3000},  {kRestrictionBetween, 3000, 1800, 1800, 3000},
+        {kRestrictionBetween, 4000, 4000, 4000, 4000},
+    };
+    Waypoint fix;
+    Procedure procedure;
+    for (const Case& c : cases) {
+        ProcedureLeg leg;
+        leg.point = &fix;
+        leg.altitudeRestriction = c.restriction;
+        leg.altitude = c.altitude;
+        leg.altitudeConstraint = c.second;
+        procedure.legs.push_back(leg);
+    }
+    std::vector<RouteLeg> legs;
+    RouteBuilder::AppendProcedureLegs(&procedure, &legs);
+    ASSERT_EQ(legs.size(), std::size(cases));
+    for (size_t i = 0; i < legs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(legs[i].altitudeRestriction, cases[i].restriction);
+        EXPECT_FLOAT_EQ(legs[i].altitudeConstraint, cases[i].altitude);
+        EXPECT_FLOAT_EQ(legs[i].altitudeLower, cases[i].lower);
+        EXPECT_FLOAT_EQ(legs[i].altitudeUpper, cases[i].upper);
+        EXPECT_EQ(legs[i].altitudeConstraintSource, 1);
+    }
+    // A leg typed by the pilot has none.
+    EXPECT_EQ(RouteLeg().altitudeRestriction, kRestrictionNone);
 }
 
 TEST(RouteRebuild, DistancesAndCoursesFromThePreviousLocatedFix) {

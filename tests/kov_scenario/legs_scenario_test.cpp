@@ -16,15 +16,15 @@ constexpr int32_t kMagenta = 2;
 constexpr int32_t kCyan = 4;
 
 // Before ACTIVATE: the title in cyan, the SID's climb to 520 ft the active leg (the runway it
-// starts from is the route's origin, not a leg of the list).
+// starts from is the route's origin, not a leg of the list). "A": at or above.
 const Lines kLegsPage1 = {
     "       RTE   LEGS",
     "   0\xB0" "HDG  0.0NM",
-    "(00520)        ---/  520",
+    "(00520)       ---/  520A",
     " 250\xB0" "     5.7NM",
-    "SKORR          210/ 2500",
+    "SKORR         210/ 2500A",
     " 156\xB0" "     3.7NM",
-    "CESID          250/ 2500",
+    "CESID         250/ 2500A",
     " 174\xB0" "     3.4NM",
     "YNKEE          ---/-----",
     "  14\xB0" "    49.4NM",
@@ -75,7 +75,7 @@ const Lines kLegsPage4 = {
     "THEN",
     "@@@@@",
     "-- ROUTE DISCONTINUITY -",
-    "CHANT          ---/ 2000",
+    "CHANT         ---/ 2000A",
     "  35\xB0" "    15.8NM",
     "ZACHS          ---/ 2000",
     " 301\xB0" "     6.7NM",
@@ -90,9 +90,9 @@ const Lines kLegsPage4 = {
 const Lines kLegsPage5 = {
     "       RTE   LEGS",
     "   0\xB0" "HDG  0.0NM",
-    "(00500)        ---/  500",
+    "(00500)       ---/  500A",
     " 177\xB0" "    18.7NM",
-    "CHANT          ---/ 3000",
+    "CHANT         ---/ 3000A",
     "", "", "", "", "", "",
     " RNP/ACTUAL-------------",
     "",
@@ -303,6 +303,53 @@ TEST_F(LegsScenario, HoldEnteredAtAFix) {
     erasable[12] = "<ERASE";
     ExpectScreen(erasable);
     EXPECT_EQ(Screen().execLight, 1);
+}
+
+// Procedures with altitude windows and a ceiling in the flight levels: CESID 2500 to 5000 ft
+// and YNKEE at or below FL240 on the SID, MEALS 1800 to 3000 ft on the approach.
+class WindowScenario : public LegsScenario {
+protected:
+    WindowScenario() {
+        procedureEdits = {
+            {"<Sid_Transition Name=\"YNKEE\">", "<AltitudeCons>0</AltitudeCons>\n\t\t\t\t\t<AltitudeRestriction>above",
+             "<AltitudeCons>05000</AltitudeCons>\n\t\t\t\t\t<AltitudeRestriction>between"},
+            {"<Sid_Transition Name=\"YNKEE\">", "<Altitude>0</Altitude>\n\t\t\t\t\t<AltitudeCons>0</AltitudeCons>\n\t\t\t\t\t<AltitudeRestriction>at",
+             "<Altitude>24000</Altitude>\n\t\t\t\t\t<AltitudeCons>0</AltitudeCons>\n\t\t\t\t\t<AltitudeRestriction>below"},
+            {"<Approach Name=\"ILS31L\">", "<AltitudeCons>01800</AltitudeCons>\n\t\t\t\t<AltitudeRestriction>between",
+             "<AltitudeCons>03000</AltitudeCons>\n\t\t\t\t<AltitudeRestriction>between"},
+        };
+    }
+};
+
+TEST_F(WindowScenario, WindowsAndLevelsOnTheLegsPage) {
+    TypeRoute();
+    Keys({"LEGS"});
+    Lines screen = ScreenText();
+    EXPECT_EQ(screen[4], "SKORR         210/ 2500A");
+    EXPECT_EQ(screen[6], "CESID    250/5000B 2500A");
+    EXPECT_EQ(screen[8], "YNKEE         ---/FL240B");
+    Keys({"NEXT PAGE", "NEXT PAGE", "NEXT PAGE"});
+    screen = ScreenText();
+    EXPECT_EQ(screen[6], "ZACHS          ---/ 2000");
+    EXPECT_EQ(screen[8], "MEALS    ---/3000B 1800A");
+
+    // The route other plug-ins copy carries the window and its kind.
+    const Routes routes = CopyRoutes();
+    const RouteLeg* meals = nullptr;
+    for (const RouteLeg& leg : routes.modified.legs)
+        if (leg.fix && leg.fix->ident == "MEALS") meals = &leg;
+    ASSERT_NE(meals, nullptr);
+    EXPECT_EQ(meals->altitudeRestriction, kRestrictionBetween);
+    EXPECT_FLOAT_EQ(meals->altitudeLower, 1800.0f);
+    EXPECT_FLOAT_EQ(meals->altitudeUpper, 3000.0f);
+    EXPECT_FLOAT_EQ(meals->altitudeConstraint, 1800.0f);
+
+    // Above a lower transition altitude the same limits read as flight levels.
+    Keys({"INIT REF", "3L", "40", "4R", "LEGS"});
+    screen = ScreenText();
+    EXPECT_EQ(screen[4], "SKORR         210/ 2500A");
+    EXPECT_EQ(screen[6], "CESID   250/FL050B 2500A");
+    for (const std::string& line : screen) std::printf("    |%s\n", line.c_str());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/kov_scenario/scenario_fixture.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "host/config/config_data.h"
@@ -31,6 +32,18 @@ void Scenario::SetUp() {
     const std::string sample = VARNEL_BUILD_DATA_DIR;
     for (const char* name : {"navaids.txt", "waypoints.txt", "airports.txt", "ats.txt", "LEVELD_PROC/KJFK.xml"})
         TestSupport::CopyFile(sample + "/navdata/" + name, folder / ("navdata/" + std::string(name)));
+    if (!procedureEdits.empty()) {
+        const std::string path = folder / "navdata/LEVELD_PROC/KJFK.xml";
+        std::string text = TestSupport::ReadTextFile(path);
+        for (const ProcedureEdit& edit : procedureEdits) {
+            const size_t after = text.find(edit.after);
+            ASSERT_NE(after, std::string::npos) << edit.after;
+            const size_t at = text.find(edit.from, after);
+            ASSERT_NE(at, std::string::npos) << edit.from;
+            text.replace(at, std::strlen(edit.from), edit.to);
+        }
+        TestSupport::WriteTextFile(path, text);
+    }
     const std::string text = "class Settings\n{\n  navDataPathPrimary = \"" + sample + "/scenery/\";\n  navDataPath = \"" +
                              folder / "navdata/" + "\";\n}\n";
     Config::Data data("Config.txt");

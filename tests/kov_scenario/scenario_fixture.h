@@ -34,6 +34,13 @@ struct Routes {
     RouteImage active;
 };
 
+/// A change to the sample's procedure file: the first text `from` after `after` becomes `to`.
+struct ProcedureEdit {
+    const char* after;
+    const char* from;
+    const char* to;
+};
+
 class Scenario : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -49,6 +56,8 @@ protected:
     /// Waits (bounded) until the background load has attached the airport's procedures.
     void WaitForProcedures(const char* ident);
 
+    /// Applied to the copy of the sample's KJFK procedures before the plug-ins load.
+    std::vector<ProcedureEdit> procedureEdits;
     /// Every log line of the run; it is the sink before the plug-ins take it at load.
     TestSupport::LogCapture log;
     TestSupport::TempFolder folder;

@@ -346,7 +346,8 @@ TEST(BglText, DesignatorsIdentsAndNames) {
     struct {
         uint32_t number, designator;
         const char* text;
-    } designators[] = {{9, 1, "09L"}, {0, 0, "36"}, {38, 0, "05"}, {36, 3, "36C"}, {44, 2, "31R"}, {1, 7, "01"}};
+    } designators[] = {{9, 1, "09L"}, {0, 0, "36"}, {38, 0, "05"}, {36, 3, "36C"}, {44, 2, "31R"}, {1, 7, "01"},
+                       {45, 1, "45L"}, {4294967295u, 0, "4294967295"}};
     for (const auto& d : designators) EXPECT_EQ(BglText::RunwayDesignator(d.number, d.designator), d.text);
     EXPECT_EQ(BglText::UnpackIdent(0), "");
     EXPECT_EQ(BglText::UnpackIdent(Bgl::PackIdent("IJOC", false)), "IJOC");
@@ -355,6 +356,9 @@ TEST(BglText, DesignatorsIdentsAndNames) {
     EXPECT_EQ(BglText::ParkingName(12, 4), "GATE A 4");
     EXPECT_EQ(BglText::ParkingName(1, 12), "PARKING 12");
     EXPECT_EQ(BglText::ParkingName(0, 0), "NONE 0");
+    EXPECT_EQ(BglText::ParkingName(11, 7), "DOCK 7");
+    EXPECT_EQ(BglText::ParkingName(63, 4095), "GATE t 4095");
+    EXPECT_EQ(BglText::UnpackIdent(0xFFFFFFFFu), "6E5SG13");
     EXPECT_NEAR(BglText::Latitude(Bgl::EncodeLatitude(-33.5)), -33.5, 1e-6);
     EXPECT_NEAR(BglText::Longitude(Bgl::EncodeLongitude(151.25)), 151.25, 1e-6);
     EXPECT_DOUBLE_EQ(BglText::Latitude(0), 90.0);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "tests/navdata/log_has.h"
@@ -29,6 +31,28 @@ TEST(NavigationDatabase, FindAirportIgnoresCase) {
     EXPECT_EQ(db.FindAirport(nullptr), nullptr);
     EXPECT_EQ(kjfk->index, 0u);
     EXPECT_EQ(kjfk->type, static_cast<uint32_t>(kNavAirport));
+}
+
+// Enough airports to grow the set several times: each is found by its ident in any case, and
+// of two with one ident the first stays, as the list order has it.
+TEST(NavigationDatabase, AirportSetKeepsTheFirstOfAnIdentAcrossGrowth) {
+    NavigationDatabaseImpl db("", "", nullptr);
+    std::vector<Airport*> airports;
+    for (int i = 0; i < 1000; ++i) {
+        char ident[8];
+        std::snprintf(ident, sizeof ident, "K%03d", i);
+        airports.push_back(Add<Airport>(db, ident, 0.0, i * 0.01));
+    }
+    Add<Airport>(db, "k500", 1.0, 1.0);
+    for (int i = 0; i < 1000; ++i) {
+        char lower[8];
+        std::snprintf(lower, sizeof lower, "k%03d", i);
+        ASSERT_EQ(db.FindAirport(lower), airports[i]) << lower;
+    }
+    EXPECT_EQ(db.FindAirport("K1000"), nullptr);
+    EXPECT_EQ(db.FindAirport(""), nullptr);
+    db.Clear();
+    EXPECT_EQ(db.FindAirport("K500"), nullptr);
 }
 
 TEST(NavigationDatabase, FindObjectAtNeedsBitIdenticalPosition) {

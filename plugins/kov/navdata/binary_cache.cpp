@@ -9,10 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
 #include "plugins/kov/navdata/object_arena.h"
@@ -72,14 +75,52 @@ private:
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the cache reader takes words as they lie");
 
-/// The key twice over, so the key bytes for any offset can be taken as one word.
-struct DoubleKey {
-    uint8_t bytes[32];
-    constexpr DoubleKey() : bytes() {
-        for (int i = 0; i < 32; ++i) bytes[i] = kKey[i % 16];
+/// The key over and over, so the key bytes of any run of up to kLongestRun bytes can be taken
+/// from one place whatever its offset.
+constexpr size_t kLongestRun = 64;
+struct RepeatedKey {
+    uint8_t bytes[16 + kLongestRun];
+    constexpr RepeatedKey() : bytes() {
+        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = kKey[i % 16];
     }
 };
-constexpr DoubleKey kDoubleKey;
+constexpr RepeatedKey kRepeatedKey;
+
+constexpr size_t kShortText = 16;
+
+/// Builds a string of N characters in the storage of a destroyed one.
+template <size_t N>
+void BuildText(std::string* storage, const char* characters) {
+    new (storage) std::string(characters, N);
+}
+using TextBuilder = void (*)(std::string*, const char*);
+template <size_t... N>
+constexpr std::array<TextBuilder, sizeof...(N)> TextBuilders(std::index_sequence<N...>) {
+    return {&BuildText<N>...};
+}
+constexpr std::array<TextBuilder, kShortText> kShortTextBuilders = TextBuilders(std::make_index_sequence<kShortText>());
+
+const uint8_t kZeros[kLongestRun] = {};
+
+/// Fixed fields of a record in the image with the key bytes that lie over them.
+struct Fields {
+    const uint8_t* bytes;
+    const uint8_t* key;
+
+    template <typename T>
+    T At(size_t offset) const {
+        using Bits = typename std::conditional<sizeof(T) == 8, uint64_t,
+                                               typename std::conditional<sizeof(T) == 4, uint32_t, uint8_t>::type>::type;
+        static_assert(sizeof(T) == sizeof(Bits), "fields of one, four or eight bytes");
+        Bits word, mask;
+        std::memcpy(&word, bytes + offset, sizeof word);
+        std::memcpy(&mask, key + offset, sizeof mask);
+        word ^= mask;
+        T value;
+        std::memcpy(&value, &word, sizeof value);
+        return value;
+    }
+};
 
 /// Reads the scrambled image as it is (a mapped file, never copied), unscrambling what it
 /// takes word by word.
@@ -99,6 +140,20 @@ public:
     /// count bytes of text into the string, or false (and the read failed).
     bool Text(uint32_t count, std::string* text) {
         if (!ok || Remaining() < count) return ok = false;
+        if (count < kShortText && Remaining() >= kShortText) {
+            // Most texts are idents: sixteen bytes taken and unscrambled as two words, and
+            // the string built in place with its length known to the compiler, where the
+            // library's assign would copy through two calls of unknown length.
+            uint64_t words[2], key[2];
+            std::memcpy(words, data + pos, kShortText);
+            std::memcpy(key, kRepeatedKey.bytes + (pos & 15), kShortText);
+            words[0] ^= key[0];
+            words[1] ^= key[1];
+            text->~basic_string();
+            kShortTextBuilders[count](text, reinterpret_cast<const char*>(words));
+            pos += count;
+            return true;
+        }
         text->assign(reinterpret_cast<const char*>(data + pos), count);
         Unscramble(reinterpret_cast<uint8_t*>(text->data()), count, pos);
         pos += count;
@@ -109,11 +164,24 @@ public:
         for (; i + 8 <= count; i += 8) {
             uint64_t word, key;
             std::memcpy(&word, bytes + i, 8);
-            std::memcpy(&key, kDoubleKey.bytes + ((offset + i) & 15), 8);
+            std::memcpy(&key, kRepeatedKey.bytes + ((offset + i) & 15), 8);
             word ^= key;
             std::memcpy(bytes + i, &word, 8);
         }
         for (; i < count; ++i) bytes[i] ^= kKey[(offset + i) & 15];
+    }
+    /// The next N bytes, a record of fixed fields, to be taken out at their offsets: one bounds
+    /// check for the lot, and each field unscrambled as it is loaded. Zeros when short.
+    template <size_t N>
+    Fields Block() {
+        static_assert(N <= kLongestRun, "the repeated key covers the run");
+        if (!ok || Remaining() < N) {
+            ok = false;
+            return Fields{kZeros, kZeros};
+        }
+        Fields fields{data + pos, kRepeatedKey.bytes + (pos & 15)};
+        pos += N;
+        return fields;
     }
     uint32_t U32() {
         if (!ok || Remaining() < 4) {
@@ -122,7 +190,7 @@ public:
         }
         uint32_t word, key;
         std::memcpy(&word, data + pos, 4);
-        std::memcpy(&key, kDoubleKey.bytes + (pos & 15), 4);
+        std::memcpy(&key, kRepeatedKey.bytes + (pos & 15), 4);
         pos += 4;
         return word ^ key;
     }
@@ -234,10 +302,13 @@ void ReadString(Reader& r, std::string* text) {
     r.Text(length, text);
 }
 
-void ReadCommon(Reader& r, NavObject& object, bool withElevation) {
-    object.latitude = r.F64();
-    object.longitude = r.F64();
-    if (withElevation) object.elevation = r.F32();
+/// Position and elevation (20 bytes), then the ident: the start of every record but a
+/// waypoint's.
+void ReadPlace(Reader& r, NavObject& object) {
+    const Fields b = r.Block<20>();
+    object.latitude = b.At<double>(0);
+    object.longitude = b.At<double>(8);
+    object.elevation = b.At<float>(16);
     ReadString(r, &object.ident);
 }
 
@@ -247,35 +318,38 @@ NavObject* ReadObject(Reader& r, ObjectArena& arena) {
     uint32_t kind = r.U32();
     if (kind == kKindNavaid) {
         Navaid* navaid = arena.New<Navaid>();
-        ReadCommon(r, *navaid, true);
+        ReadPlace(r, *navaid);
         ReadString(r, &navaid->name);
-        navaid->frequency = r.F32();
-        navaid->flag = r.U8();
-        navaid->type = r.U32();
-        navaid->index = r.U32();
+        const Fields b = r.Block<13>();
+        navaid->frequency = b.At<float>(0);
+        navaid->flag = b.At<uint8_t>(4);
+        navaid->type = b.At<uint32_t>(5);
+        navaid->index = b.At<uint32_t>(9);
         return navaid;
     }
     if (kind == kKindAirport) {
         Airport* airport = arena.New<Airport>();
-        ReadCommon(r, *airport, true);
+        ReadPlace(r, *airport);
         ReadString(r, &airport->name);
-        airport->sceneryValue = r.F32();
-        airport->type = r.U32();
-        airport->index = r.U32();
-        uint32_t runways = r.U32();
+        const Fields b = r.Block<16>();
+        airport->sceneryValue = b.At<float>(0);
+        airport->type = b.At<uint32_t>(4);
+        airport->index = b.At<uint32_t>(8);
+        uint32_t runways = b.At<uint32_t>(12);
         if (r.Fits(runways, kMinRunway)) {
             airport->runways.reserve(runways);
             for (uint32_t i = 0; i < runways && r.ok; ++i) {
                 Runway* runway = arena.New<Runway>();
                 airport->runways.push_back(runway);  // destroyed with the airport from here on
-                ReadCommon(r, *runway, true);
-                runway->length = r.F32();
-                runway->heading = r.F32();
-                runway->ilsFrequency = r.F32();
-                runway->localizerHeading = r.F32();
-                runway->ilsLatitude = r.F64();
-                runway->ilsLongitude = r.F64();
-                runway->type = r.U32();
+                ReadPlace(r, *runway);
+                const Fields e = r.Block<36>();
+                runway->length = e.At<float>(0);
+                runway->heading = e.At<float>(4);
+                runway->ilsFrequency = e.At<float>(8);
+                runway->localizerHeading = e.At<float>(12);
+                runway->ilsLatitude = e.At<double>(16);
+                runway->ilsLongitude = e.At<double>(24);
+                runway->type = e.At<uint32_t>(32);
             }
         }
         uint32_t parkings = r.U32();
@@ -284,23 +358,28 @@ NavObject* ReadObject(Reader& r, ObjectArena& arena) {
             for (uint32_t i = 0; i < parkings && r.ok; ++i) {
                 Parking* parking = arena.New<Parking>();
                 airport->parkings.push_back(parking);
-                ReadCommon(r, *parking, true);
+                ReadPlace(r, *parking);
                 ReadString(r, &parking->name);
-                parking->parkingHeading = r.F32();
-                parking->radius = r.F32();
-                parking->number = r.U32();
-                parking->type = r.U32();
-                parking->pushback = r.U32();
+                const Fields e = r.Block<20>();
+                parking->parkingHeading = e.At<float>(0);
+                parking->radius = e.At<float>(4);
+                parking->number = e.At<uint32_t>(8);
+                parking->type = e.At<uint32_t>(12);
+                parking->pushback = e.At<uint32_t>(16);
             }
         }
         return airport;
     }
     if (kind == kKindWaypoint) {
         Waypoint* waypoint = arena.New<Waypoint>();
-        ReadCommon(r, *waypoint, false);
+        const Fields b = r.Block<16>();
+        waypoint->latitude = b.At<double>(0);
+        waypoint->longitude = b.At<double>(8);
+        ReadString(r, &waypoint->ident);
         ReadString(r, &waypoint->name);
-        waypoint->type = r.U32();
-        waypoint->index = r.U32();
+        const Fields e = r.Block<8>();
+        waypoint->type = e.At<uint32_t>(0);
+        waypoint->index = e.At<uint32_t>(4);
         return waypoint;
     }
     r.ok = false;
@@ -406,6 +485,7 @@ namespace {
 struct PartialLoad {
     ObjectArena arena;
     std::vector<NavObject*> objects;
+    std::vector<Airport*> airports;
     std::vector<Airway*> airways;
     bool handedOver = false;
     ~PartialLoad() {
@@ -443,6 +523,7 @@ bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t s
     for (uint32_t i = 0; i < objectCount; ++i) {
         NavObject* object = ReadObject(r, load.arena);
         if (object) load.objects.push_back(object);
+        if (object && object->objectClass == NavObjectClass::kAirport) load.airports.push_back(static_cast<Airport*>(object));
         if (!object || !r.ok) return false;
     }
     if (!r.Fits(airwayCount, kMinAirway)) return false;
@@ -455,11 +536,12 @@ bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t s
         if (!r.Fits(segments, kSegment)) return false;
         airway->segments.reserve(segments);
         for (uint32_t s = 0; s < segments; ++s) {
-            uint32_t from = r.U32();
-            uint32_t to = r.U32();
-            int32_t value1 = r.I32();
-            int32_t value2 = r.I32();
-            int32_t value3 = r.I32();
+            const Fields b = r.Block<kSegment>();
+            uint32_t from = b.At<uint32_t>(0);
+            uint32_t to = b.At<uint32_t>(4);
+            int32_t value1 = b.At<int32_t>(8);
+            int32_t value2 = b.At<int32_t>(12);
+            int32_t value3 = b.At<int32_t>(16);
             if (!r.ok || from >= load.objects.size() || to >= load.objects.size()) return false;
             AirwaySegment* segment = load.arena.New<AirwaySegment>();
             segment->from = load.objects[from];
@@ -475,7 +557,7 @@ bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t s
     // procedure fix would become a duplicate point.
     database->databaseId = std::move(databaseId);
     database->dateRange = std::move(dateRange);
-    database->AdoptArenaLoad(std::move(load.arena), load.objects, load.airways);
+    database->AdoptArenaLoad(std::move(load.arena), load.objects, load.airports, load.airways);
     load.handedOver = true;
     return true;
 }

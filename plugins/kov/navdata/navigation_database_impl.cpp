@@ -12,16 +12,6 @@
 #include "shared/geo/great_circle.h"
 #include "varnel/navigation_database_lock.h"
 
-namespace {
-
-std::string Upper(const char* text) {
-    std::string out = text ? text : "";
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
-
 NavigationDatabaseImpl::NavigationDatabaseImpl(std::string primaryPathValue, std::string textPathValue,
                                                std::shared_ptr<INavigationDatabaseLoader> loaderValue)
     : loader(std::move(loaderValue)), primaryPath(std::move(primaryPathValue)), textPath(std::move(textPathValue)) {}
@@ -31,14 +21,9 @@ NavigationDatabaseImpl::~NavigationDatabaseImpl() {
     Clear();
 }
 
-size_t NavigationDatabaseImpl::UpperHash::operator()(const std::string& upperIdent) const {
-    return NavHash::Fnv1a(upperIdent.data(), upperIdent.size());
-}
-
 Airport* NavigationDatabaseImpl::FindAirport(const char* ident) {
     if (!ident) return nullptr;
-    auto found = airportSet.find(Upper(ident));
-    return found == airportSet.end() ? nullptr : AsAirport(found->second);
+    return airportSet.Find(ident);
 }
 
 Runway* NavigationDatabaseImpl::FindRunway(Airport* airport, const char* designator) {
@@ -70,7 +55,7 @@ void NavigationDatabaseImpl::IndexObject(NavObject* object) {
         positionIndex.Insert(object);
         ++positionIndexed;
     }
-    if (Airport* airport = AsAirport(object)) airportSet.emplace(Upper(airport->ident.c_str()), airport);
+    if (Airport* airport = AsAirport(object)) airportSet.Insert(airport);
 }
 
 void NavigationDatabaseImpl::CatchUpPositionIndex() {
@@ -162,6 +147,7 @@ double NavigationDatabaseImpl::DistanceNm(double lat1, double lon1, double lat2,
 }
 
 void NavigationDatabaseImpl::AdoptArenaLoad(ObjectArena arena, const std::vector<NavObject*>& loadedObjects,
+                                            const std::vector<Airport*>& loadedAirports,
                                             const std::vector<Airway*>& loadedAirways) {
     ArenaLoad load;
     load.arena = std::move(arena);
@@ -172,14 +158,11 @@ void NavigationDatabaseImpl::AdoptArenaLoad(ObjectArena arena, const std::vector
     arenaLoads.push_back(std::move(load));
     // The position index follows on the first lookup (procedure fixes, on their own thread):
     // a start from the cache has no use for it.
-    objects.reserve(objects.size() + loadedObjects.size());
-    size_t airportCount = 0;
-    for (NavObject* object : loadedObjects) airportCount += AsAirport(object) ? 1 : 0;
-    airportSet.reserve(airportSet.size() + airportCount);
-    for (NavObject* object : loadedObjects) {
-        objects.push_back(object);
-        if (Airport* airport = AsAirport(object)) airportSet.emplace(Upper(airport->ident.c_str()), airport);
-        if (identIndexBuilt) identIndex.emplace(object->ident, object);
+    objects.insert(objects.end(), loadedObjects.begin(), loadedObjects.end());
+    airportSet.Reserve(airportSet.Size() + loadedAirports.size());
+    for (Airport* airport : loadedAirports) airportSet.Insert(airport);
+    if (identIndexBuilt) {
+        for (NavObject* object : loadedObjects) identIndex.emplace(object->ident, object);
     }
     airways.insert(airways.end(), loadedAirways.begin(), loadedAirways.end());
 }
@@ -202,7 +185,7 @@ void NavigationDatabaseImpl::DestroyInArena(Airway* airway) {
 void NavigationDatabaseImpl::Clear() {
     positionIndex.Clear();
     positionIndexed = 0;
-    airportSet.clear();
+    airportSet.Clear();
     identIndex.clear();
     identIndexBuilt = false;
     auto inArena = [this](size_t i, bool airway) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "plugins/kov/navdata/airport_set.h"
 #include "plugins/kov/navdata/lockable_shared.h"
 #include "plugins/kov/navdata/navigation_database_loader.h"
 #include "plugins/kov/navdata/object_arena.h"
@@ -77,9 +78,10 @@ public:
     /// Room for count more objects in the list and the indexes.
     void Reserve(size_t count);
     /// Appends (and indexes) objects and airways that live in the arena, which the database
-    /// keeps until Clear; their runways, parking spots and segments live there too.
+    /// keeps until Clear; their runways, parking spots and segments live there too. The
+    /// airports are those among the objects, in list order, so that none is looked at again.
     void AdoptArenaLoad(ObjectArena arena, const std::vector<NavObject*>& loadedObjects,
-                        const std::vector<Airway*>& loadedAirways);
+                        const std::vector<Airport*>& loadedAirports, const std::vector<Airway*>& loadedAirways);
     /// Runs the destructors of an arena object (an airport's runways and parking spots
     /// included) without freeing its memory.
     static void DestroyInArena(NavObject* object);
@@ -104,17 +106,12 @@ private:
     enum class PrimaryResult { kLoaded, kNoExtractor, kFailed };
     PrimaryResult LoadPrimary(const GleanixRequest& gleanix);
 
-    struct UpperHash {
-        size_t operator()(const std::string& upperIdent) const;
-    };
-
     std::vector<NavObject*> objects;
     PositionIndex positionIndex;
     /// Objects [0, positionIndexed) are in the position index; a cache read leaves it behind.
     size_t positionIndexed = 0;
     void CatchUpPositionIndex();
-    /// Keyed by the upper-cased ident.
-    std::unordered_map<std::string, Airport*, UpperHash> airportSet;
+    AirportSet airportSet;
     std::vector<Airway*> airways;
     /// Objects by exact ident, built on the first FindNearObject and kept up by AddObject.
     std::unordered_multimap<std::string, NavObject*> identIndex;

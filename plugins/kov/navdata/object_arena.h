@@ -2,6 +2,8 @@
 // The owner runs the objects' destructors; the arena only hands out and frees memory.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -38,14 +40,23 @@ private:
         return blocks.back().get() + at;
     }
     void AddBlock(size_t bytes) {
-        // alignas of max_align_t holds for new[] of unsigned char.
-        blocks.emplace_back(new unsigned char[bytes]);
+        // On huge-page bounds and marked for huge pages: a load touches every byte it lays
+        // out, and a fresh process then takes one fault per 2 MiB instead of one per 4 KiB,
+        // which is most of what a start from the cache costs. Where the kernel has none,
+        // this is an ordinary block.
+        bytes = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        blocks.emplace_back(static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(kHugePage))));
+        madvise(blocks.back().get(), bytes, MADV_HUGEPAGE);
         capacity = bytes;
         used = 0;
     }
 
-    static constexpr size_t kBlockBytes = size_t(4) << 20;
-    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    static constexpr size_t kHugePage = size_t(2) << 20;
+    static constexpr size_t kBlockBytes = size_t(8) << 20;
+    struct Release {
+        void operator()(unsigned char* block) const { ::operator delete(block, std::align_val_t(kHugePage)); }
+    };
+    std::vector<std::unique_ptr<unsigned char, Release>> blocks;
     size_t used = 0;
     size_t capacity = 0;
 };

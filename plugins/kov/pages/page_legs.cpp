@@ -8,10 +8,12 @@
 #include <string>
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
+#include "plugins/kov/pages/constraint_text.h"
 #include "plugins/kov/pages/i_core.h"
 #include "plugins/kov/pages/message.h"
 #include "plugins/kov/pages/resolve_fix.h"
 #include "plugins/kov/route/route.h"
+#include "varnel/data_flight_management.h"
 #include "varnel/data_yad.h"
 #include "varnel/nav_object.h"
 #include "varnel/pex_key.h"
@@ -48,6 +50,11 @@ std::string Whole(const char* format, float value) {
 
 bool PageLegs::PlanMode() const {
     return unit->displayPanel && unit->core && unit->core->DisplayPanelMode(*unit->displayPanel) == kYADModePln;
+}
+
+float PageLegs::TransitionAltitude() const {
+    const DataFlightManagement* block = unit->core ? unit->core->FlightManagement() : nullptr;
+    return block ? block->transitionAltitude : DataFlightManagement().transitionAltitude;
 }
 
 PageLegs::Layout PageLegs::LayoutOf(const Route& route) const {
@@ -129,8 +136,7 @@ void PageLegs::RenderLeg(const Route& route, const Layout& layout, size_t index,
     Append(RightRecord(row), leg.speedConstraint > 0.0f ? Whole("%d", leg.speedConstraint) : "---",
            leg.speedConstraintSource != 2);
     Append(RightRecord(row), "/");
-    Append(RightRecord(row), leg.altitudeConstraint != 0.0f ? Whole("%5d", leg.altitudeConstraint) : "-----",
-           leg.altitudeConstraintSource != 2);
+    Append(RightRecord(row), AltitudeConstraintText(leg, TransitionAltitude()), leg.altitudeConstraintSource != 2);
     if (planMode && static_cast<int64_t>(index) == layout.centre) Append(CentreRecord(row), "<CTR>");
 }
 

@@ -30,6 +30,8 @@ private:
     /// A left key on the leg shown at that index of `allLegs`.
     void LegKey(Route& route, size_t index, int32_t key);
     bool PlanMode() const;
+    /// Above it constraints show as flight levels.
+    float TransitionAltitude() const;
 };
 
 }  // namespace PEX

@@ -16,7 +16,9 @@ bool SameEntry(const RouteEntry& a, const RouteEntry& b) {
     for (size_t i = 0; i < a.entryLegs.size(); ++i) {
         const RouteLeg& x = a.entryLegs[i];
         const RouteLeg& y = b.entryLegs[i];
-        if (x.fix != y.fix || x.speedConstraint != y.speedConstraint || x.altitudeConstraint != y.altitudeConstraint)
+        if (x.fix != y.fix || x.speedConstraint != y.speedConstraint || x.altitudeConstraint != y.altitudeConstraint ||
+            x.altitudeRestriction != y.altitudeRestriction || x.altitudeLower != y.altitudeLower ||
+            x.altitudeUpper != y.altitudeUpper)
             return false;
     }
     return true;

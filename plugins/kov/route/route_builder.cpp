@@ -103,6 +103,9 @@ void AppendProcedureLegs(const Procedure* procedure, std::vector<RouteLeg>* legs
         leg.speedConstraintSource = 1;
         leg.altitudeConstraint = source.altitude;
         leg.altitudeConstraintSource = 1;
+        leg.altitudeRestriction = source.altitudeRestriction;
+        leg.altitudeLower = LowerAltitudeFt(source);
+        leg.altitudeUpper = UpperAltitudeFt(source);
         legs->push_back(leg);
     }
 }

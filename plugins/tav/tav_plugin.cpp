@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kPortKey = "TAVServerPort";
 constexpr int kDefaultPort = 591;
+constexpr const char* kAddressKey = "TAVServerAddress";
+constexpr const char* kTokenKey = "TAVAccessToken";
 
 std::unique_ptr<Tav::TAV> station;
 std::unique_ptr<Tav::WebServer> server;
@@ -43,6 +45,16 @@ int ReadPort(ISystem* system) {
     return kDefaultPort;
 }
 
+// The listening address and access token; both optional, neither added when missing.
+Tav::WebServerSettings ReadServerSettings(ISystem* system) {
+    Tav::WebServerSettings settings;
+    std::shared_ptr<Config::Class> config = system->GetSettings();
+    if (!config) return settings;
+    config->GetString(kAddressKey, &settings.address);
+    config->GetString(kTokenKey, &settings.accessToken);
+    return settings;
+}
+
 }  // namespace
 
 VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
@@ -51,7 +63,7 @@ VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
     if (!system) return;
     int port = ReadPort(system);
     station = std::make_unique<Tav::TAV>(system);
-    server = std::make_unique<Tav::WebServer>(port, station.get());
+    server = std::make_unique<Tav::WebServer>(port, station.get(), ReadServerSettings(system), station.get());
     if (!server->Start()) server.reset();
 }
 

@@ -100,8 +100,11 @@ const ratio = window.devicePixelRatio || 1;
 canvas.width = Math.round(sw * ratio); canvas.height = Math.round(sh * ratio);
 const g = canvas.getContext("2d");
 const a = sw / sh, margin = 0.02, advance = (a - 2 * margin) / 24;
-const largeSize = 0.082, smallSize = 0.064;
+// Character heights as fractions of the screen; glyphs are narrowed to the column width.
+const largeSize = 0.075, smallSize = 0.058;
 function px(v) { return v * canvas.height; }
+// Baselines sit a little lower than the unit space says, so that the title's tops stay on the glass.
+function py(v) { return px(0.035 + v * 0.95); }
 function drawText(text, x, align, y, small, fg, bg) {
   text = text.substring(0, 24);
   const width = text.length * advance;
@@ -109,15 +112,15 @@ function drawText(text, x, align, y, small, fg, bg) {
   for (let i = 0; i < text.length; ++i) {
     const cx = left + i * advance, isSmall = small ? small(i) : true;
     const b = bg ? bg(i) : 1;
-    if (b !== 1 && b >= 0) { g.fillStyle = colour(b, "#000"); g.fillRect(px(cx), px(y - largeSize), px(advance), px(largeSize * 1.2)); }
+    if (b !== 1 && b >= 0) { g.fillStyle = colour(b, "#000"); g.fillRect(px(cx), py(y - largeSize), px(advance), px(largeSize * 1.2)); }
     const size = isSmall ? smallSize : largeSize;
     g.fillStyle = g.strokeStyle = colour(fg ? fg(i) : 0, "#fff");
     if (text[i] === "@") {
       g.lineWidth = Math.max(1, px(0.006));
-      g.strokeRect(px(cx + advance * 0.12), px(y - size * 0.9), px(advance * 0.76), px(size * 0.9));
+      g.strokeRect(px(cx + advance * 0.12), py(y - size * 0.9), px(advance * 0.76), px(size * 0.9));
     } else if (text[i] !== " ") {
-      g.font = "bold " + px(size * 1.25) + "px 'DejaVu Sans Mono', monospace";
-      g.fillText(text[i], px(cx + advance / 2), px(y));
+      g.font = "bold " + px(size * 1.3) + "px 'DejaVu Sans Mono', monospace";
+      g.fillText(text[i], px(cx + advance / 2), py(y), px(advance * 0.94));
     }
   }
 }

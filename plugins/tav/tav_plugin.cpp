@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/library_pin.h"
 #include "shared/debug/debug.h"
@@ -45,14 +46,18 @@ int ReadPort(ISystem* system) {
     return kDefaultPort;
 }
 
-// The listening address and access token; both optional, neither added when missing.
-Tav::WebServerSettings ReadServerSettings(ISystem* system) {
-    Tav::WebServerSettings settings;
+// The listening address and access token; both optional, neither added when missing. False when
+// either is there but not text: a mistyped token must not leave the station open.
+bool ReadServerSettings(ISystem* system, Tav::WebServerSettings* settings) {
     std::shared_ptr<Config::Class> config = system->GetSettings();
-    if (!config) return settings;
-    config->GetString(kAddressKey, &settings.address);
-    config->GetString(kTokenKey, &settings.accessToken);
-    return settings;
+    if (!config) return true;
+    for (auto [key, out] : {std::pair{kAddressKey, &settings->address}, std::pair{kTokenKey, &settings->accessToken}}) {
+        if (config->FindValue(key) && !config->GetString(key, out)) {
+            Log(kLogError, "WebServer", "%s is not text; the station does not start", key);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,7 +68,9 @@ VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
     if (!system) return;
     int port = ReadPort(system);
     station = std::make_unique<Tav::TAV>(system);
-    server = std::make_unique<Tav::WebServer>(port, station.get(), ReadServerSettings(system), station.get());
+    Tav::WebServerSettings settings;
+    if (!ReadServerSettings(system, &settings)) return;
+    server = std::make_unique<Tav::WebServer>(port, station.get(), settings, station.get());
     if (!server->Start()) server.reset();
 }
 

@@ -1,6 +1,7 @@
 // The instructor server under load on loopback: command requests answered per second (one client,
 // then eight at once), the slowest reply while 50 clients hold connections open without sending,
-// and the request and weather parsers on their own.
+// the time a changed CDU screen takes to reach a browser's stream, and the request and weather
+// parsers on their own.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -121,6 +124,62 @@ void BM_CommandRequestsBesideFiftyIdle(benchmark::State& state) {
     state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
 }
 BENCHMARK(BM_CommandRequestsBesideFiftyIdle)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A screen that changes when told to, for the stream benchmark.
+class ChangingUnits : public Tav::CduLink {
+public:
+    bool ReadScreen(int, DataPEX* out) override {
+        std::lock_guard<std::mutex> hold(lock);
+        out->titleLine.text = title;
+        return true;
+    }
+    bool PressKey(int, int32_t) override { return true; }
+    void Set(const std::string& text) {
+        std::lock_guard<std::mutex> hold(lock);
+        title = text;
+    }
+
+private:
+    std::mutex lock;
+    std::string title = "START";
+};
+
+// From a changed screen to its event at a browser's stream: the time a screen change takes to
+// reach the browser, less the browser's own drawing.
+void BM_ScreenChangeToStream(benchmark::State& state) {
+    ChangingUnits units;
+    Tav::WebServer server(0, &TheStation().tav, Tav::WebServerSettings{}, &units);
+    if (!server.Start()) std::abort();
+    int fd = Connect(server.BoundPort());
+    const char request[] = "GET /cdu/events HTTP/1.1\r\n\r\n";
+    if (send(fd, request, sizeof(request) - 1, MSG_NOSIGNAL) < 0) std::abort();
+    std::string seen;
+    auto waitFor = [&](const std::string& text) {
+        char chunk[4096];
+        while (seen.find(text) == std::string::npos) {
+            ssize_t got = recv(fd, chunk, sizeof(chunk), 0);
+            if (got <= 0) std::abort();
+            seen.append(chunk, static_cast<size_t>(got));
+        }
+        seen.clear();
+    };
+    waitFor("START");
+    std::vector<double> times;
+    int n = 0;
+    for (auto _ : state) {
+        std::string title = "T" + std::to_string(++n);
+        auto start = Clock::now();
+        units.Set(title);
+        waitFor("\"" + title + "\"");
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    close(fd);
+    server.Stop();
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["slowest_ms"] = times.back();
+}
+BENCHMARK(BM_ScreenChangeToStream)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ParseRequestLine(benchmark::State& state) {
     std::string request =

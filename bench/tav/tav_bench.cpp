@@ -1,7 +1,7 @@
 // The instructor server under load on loopback: command requests answered per second (one client,
-// then four at once), the slowest reply seen while one client holds a connection open without
-// sending (the server answers one connection at a time, so the others wait for its 3 s receive
-// time-out), and the request and weather parsers on their own.
+// then eight at once), the slowest reply while 50 clients hold connections open without sending,
+// the time a changed CDU screen takes to reach a browser's stream, and the request and weather
+// parsers on their own.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -12,6 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,55 +74,112 @@ bool Request(int port, const char* query) {
 
 const char* kQuery = "command=getRwyParkList";
 
+// Each client sends kPerClient requests one after the other, a new connection each; the items
+// are requests, so items/s is commands per second.
+constexpr int kPerClient = 50;
+
+double RunClients(int port, int clients, std::vector<double>* times) {
+    std::vector<std::thread> threads;
+    std::vector<std::vector<double>> each(static_cast<size_t>(clients));
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            for (int i = 0; i < kPerClient; ++i) {
+                auto start = Clock::now();
+                if (!Request(port, kQuery)) std::abort();
+                each[static_cast<size_t>(c)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    double slowest = 0.0;
+    for (const auto& list : each) {
+        for (double t : list) slowest = std::max(slowest, t);
+        if (times) times->insert(times->end(), list.begin(), list.end());
+    }
+    return slowest;
+}
+
 void BM_CommandRequests(benchmark::State& state) {
     int port = TheStation().server.BoundPort();
     int clients = static_cast<int>(state.range(0));
     double slowest = 0.0;
-    for (auto _ : state) {
-        std::vector<std::thread> threads;
-        std::vector<double> worst(clients, 0.0);
-        for (int c = 0; c < clients; ++c) {
-            threads.emplace_back([&, c] {
-                auto start = Clock::now();
-                if (!Request(port, kQuery)) std::abort();
-                worst[c] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            });
-        }
-        for (auto& t : threads) t.join();
-        slowest = std::max(slowest, *std::max_element(worst.begin(), worst.end()));
-    }
-    state.SetItemsProcessed(state.iterations() * clients);
+    for (auto _ : state) slowest = std::max(slowest, RunClients(port, clients, nullptr));
+    state.SetItemsProcessed(state.iterations() * clients * kPerClient);
     state.counters["slowest_ms"] = slowest;
 }
-BENCHMARK(BM_CommandRequests)->Arg(1)->Arg(4)->UseRealTime();
+BENCHMARK(BM_CommandRequests)->Arg(1)->Arg(8)->UseRealTime();
 
-// Each iteration: a client connects and sends nothing; 20 requests follow at once from others.
-void BM_CommandRequestsBesideIdleClient(benchmark::State& state) {
+// 50 connections that never send stay open while 8 clients send commands.
+void BM_CommandRequestsBesideFiftyIdle(benchmark::State& state) {
     int port = TheStation().server.BoundPort();
-    constexpr int kRequests = 20;
-    double slowest = 0.0, fastest = 1e9;
-    for (auto _ : state) {
-        int idle = Connect(port);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the server take it first
-        std::vector<std::thread> threads;
-        std::vector<double> times(kRequests, 0.0);
-        for (int c = 0; c < kRequests; ++c) {
-            threads.emplace_back([&, c] {
-                auto start = Clock::now();
-                if (!Request(port, kQuery)) std::abort();
-                times[c] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            });
-        }
-        for (auto& t : threads) t.join();
-        close(idle);
-        slowest = std::max(slowest, *std::max_element(times.begin(), times.end()));
-        fastest = std::min(fastest, *std::min_element(times.begin(), times.end()));
-    }
-    state.SetItemsProcessed(state.iterations() * kRequests);
-    state.counters["slowest_ms"] = slowest;
-    state.counters["fastest_ms"] = fastest;
+    std::vector<int> idle;
+    for (int i = 0; i < 50; ++i) idle.push_back(Connect(port));
+    std::vector<double> times;
+    for (auto _ : state) RunClients(port, 8, &times);
+    for (int fd : idle) close(fd);
+    std::sort(times.begin(), times.end());
+    state.SetItemsProcessed(static_cast<int64_t>(times.size()));
+    state.counters["slowest_ms"] = times.empty() ? 0.0 : times.back();
+    state.counters["p99_ms"] = times.empty() ? 0.0 : times[times.size() * 99 / 100];
+    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
 }
-BENCHMARK(BM_CommandRequestsBesideIdleClient)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandRequestsBesideFiftyIdle)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A screen that changes when told to, for the stream benchmark.
+class ChangingUnits : public Tav::CduLink {
+public:
+    bool ReadScreen(int, DataPEX* out) override {
+        std::lock_guard<std::mutex> hold(lock);
+        out->titleLine.text = title;
+        return true;
+    }
+    bool PressKey(int, int32_t) override { return true; }
+    void Set(const std::string& text) {
+        std::lock_guard<std::mutex> hold(lock);
+        title = text;
+    }
+
+private:
+    std::mutex lock;
+    std::string title = "START";
+};
+
+// From a changed screen to its event at a browser's stream: the time a screen change takes to
+// reach the browser, less the browser's own drawing.
+void BM_ScreenChangeToStream(benchmark::State& state) {
+    ChangingUnits units;
+    Tav::WebServer server(0, &TheStation().tav, Tav::WebServerSettings{}, &units);
+    if (!server.Start()) std::abort();
+    int fd = Connect(server.BoundPort());
+    const char request[] = "GET /cdu/events HTTP/1.1\r\n\r\n";
+    if (send(fd, request, sizeof(request) - 1, MSG_NOSIGNAL) < 0) std::abort();
+    std::string seen;
+    auto waitFor = [&](const std::string& text) {
+        char chunk[4096];
+        while (seen.find(text) == std::string::npos) {
+            ssize_t got = recv(fd, chunk, sizeof(chunk), 0);
+            if (got <= 0) std::abort();
+            seen.append(chunk, static_cast<size_t>(got));
+        }
+        seen.clear();
+    };
+    waitFor("START");
+    std::vector<double> times;
+    int n = 0;
+    for (auto _ : state) {
+        std::string title = "T" + std::to_string(++n);
+        auto start = Clock::now();
+        units.Set(title);
+        waitFor("\"" + title + "\"");
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    close(fd);
+    server.Stop();
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["slowest_ms"] = times.back();
+}
+BENCHMARK(BM_ScreenChangeToStream)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ParseRequestLine(benchmark::State& state) {
     std::string request =

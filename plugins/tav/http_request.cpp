@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace Tav {
 
@@ -73,6 +74,64 @@ const char* ContentTypeFor(const std::string& path, std::string* extension) {
     if (strcasecmp(ext.c_str(), "html") == 0) return "text/html";
     if (strcasecmp(ext.c_str(), "svg") == 0) return "image/svg+xml";
     return nullptr;
+}
+
+std::string QueryValue(const std::string& query, const char* name) {
+    size_t nameLength = std::strlen(name);
+    size_t at = 0;
+    while (at <= query.size()) {
+        size_t end = query.find('&', at);
+        if (end == std::string::npos) end = query.size();
+        if (end - at > nameLength && query.compare(at, nameLength, name) == 0 && query[at + nameLength] == '=')
+            return query.substr(at + nameLength + 1, end - at - nameLength - 1);
+        at = end + 1;
+    }
+    return std::string();
+}
+
+std::string HeaderValue(const std::string& request, const char* name) {
+    size_t nameLength = std::strlen(name);
+    size_t at = request.find('\n');
+    while (at != std::string::npos && at + 1 < request.size()) {
+        size_t start = at + 1;
+        size_t end = request.find('\n', start);
+        if (end == std::string::npos) end = request.size();
+        if (end == start || (end == start + 1 && request[start] == '\r')) break;  // the blank line
+        if (end - start > nameLength && strncasecmp(request.c_str() + start, name, nameLength) == 0 &&
+            request[start + nameLength] == ':') {
+            size_t from = start + nameLength + 1;
+            size_t to = end;
+            while (from < to && IsSpace(request[from])) ++from;
+            while (to > from && IsSpace(request[to - 1])) --to;
+            return request.substr(from, to - from);
+        }
+        at = end;
+    }
+    return std::string();
+}
+
+std::string CookieValue(const std::string& cookies, const char* name) {
+    size_t nameLength = std::strlen(name);
+    size_t at = 0;
+    while (at < cookies.size()) {
+        while (at < cookies.size() && (cookies[at] == ' ' || cookies[at] == ';')) ++at;
+        size_t end = cookies.find(';', at);
+        if (end == std::string::npos) end = cookies.size();
+        if (end - at > nameLength && cookies.compare(at, nameLength, name) == 0 && cookies[at + nameLength] == '=')
+            return cookies.substr(at + nameLength + 1, end - at - nameLength - 1);
+        at = end;
+    }
+    return std::string();
+}
+
+bool SameSecret(const std::string& given, const std::string& expected) {
+    // Every byte of the expected secret is looked at whatever the given one holds.
+    volatile unsigned char difference = given.size() == expected.size() ? 0 : 1;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        unsigned char g = i < given.size() ? static_cast<unsigned char>(given[i]) : 0;
+        difference = static_cast<unsigned char>(difference | (g ^ static_cast<unsigned char>(expected[i])));
+    }
+    return difference == 0 && !expected.empty();
 }
 
 }  // namespace Tav

@@ -33,4 +33,17 @@ std::string BuildReplyHeader(const char* status, const char* contentType, std::t
 /// "text/html" or "image/svg+xml"; null for any other, with the extension in *extension.
 const char* ContentTypeFor(const std::string& path, std::string* extension);
 
+/// The value of name in a query ("a=1&b=2"), as sent; empty when absent.
+std::string QueryValue(const std::string& query, const char* name);
+
+/// The value of the first header line called name (any case) in a request, without surrounding
+/// blanks; empty when absent. Reads up to the blank line that ends the header.
+std::string HeaderValue(const std::string& request, const char* name);
+
+/// The value of cookie name in a Cookie header value; empty when absent.
+std::string CookieValue(const std::string& cookies, const char* name);
+
+/// Whether two secrets are equal, in a time that depends on the expected one's length only.
+bool SameSecret(const std::string& given, const std::string& expected);
+
 }  // namespace Tav

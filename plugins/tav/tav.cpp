@@ -8,6 +8,7 @@
 #include "plugins/tav/query_decoder.h"
 #include "shared/debug/debug.h"
 #include "varnel/data_ids.h"
+#include "varnel/data_pex_screen_request.h"
 #include "varnel/i_system.h"
 #include "varnel/navigation_database.h"
 #include "varnel/navigation_database_lock.h"
@@ -134,6 +135,18 @@ void TAV::ResolvePath(std::string& path) {
     }
     if (readinessCount == 0) readinessTime = clock();
     if (readinessCount > kReadinessSteps - 1) ready = true;
+}
+
+bool TAV::ReadScreen(int side, DataPEX* out) {
+    DataPEXScreenRequest request;
+    request.screen = out;
+    void* record = &request;
+    // The screen query takes the request record in place of the block pointer.
+    return system->GetData(side == 1 ? kDataPEXScreenFirstOfficer : kDataPEXScreenCaptain, reinterpret_cast<void**>(record));
+}
+
+bool TAV::PressKey(int side, int32_t key) {
+    return Send(side == 1 ? kDataPEXKeyFirstOfficer : kDataPEXKeyCaptain, &key);
 }
 
 void TAV::Queue(std::shared_ptr<ICommand> queued) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/tav/cdu_link.h"
 #include "plugins/tav/interaction_data.h"
 #include "plugins/tav/queued_commands.h"
 #include "platform/library_pin.h"
@@ -26,7 +27,7 @@ namespace Tav {
 constexpr const char* kWebRoot = "data/html";
 constexpr const char* kWaitingPage = "/default.html";
 
-class TAV : public InteractionData {
+class TAV : public InteractionData, public CduLink {
 public:
     explicit TAV(ISystem* system);
 
@@ -34,6 +35,10 @@ public:
     bool DecodeRequest(const std::string& query) override;
     std::string BuildResponse() override;
     void ResolvePath(std::string& path) override;
+    /// Server thread: the side's screen through KOV's screen query, which copies under KOV's lock.
+    bool ReadScreen(int side, DataPEX* out) override;
+    /// Server thread: the key into KOV's key queue at once, as the on-screen unit sends it.
+    bool PressKey(int side, int32_t key) override;
 
     /// Main thread, once per simulation step: runs the current command and takes the next.
     void Step(float dt);

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/library_pin.h"
 #include "shared/debug/debug.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char* kPortKey = "TAVServerPort";
 constexpr int kDefaultPort = 591;
+constexpr const char* kAddressKey = "TAVServerAddress";
+constexpr const char* kTokenKey = "TAVAccessToken";
 
 std::unique_ptr<Tav::TAV> station;
 std::unique_ptr<Tav::WebServer> server;
@@ -43,6 +46,20 @@ int ReadPort(ISystem* system) {
     return kDefaultPort;
 }
 
+// The listening address and access token; both optional, neither added when missing. False when
+// either is there but not text: a mistyped token must not leave the station open.
+bool ReadServerSettings(ISystem* system, Tav::WebServerSettings* settings) {
+    std::shared_ptr<Config::Class> config = system->GetSettings();
+    if (!config) return true;
+    for (auto [key, out] : {std::pair{kAddressKey, &settings->address}, std::pair{kTokenKey, &settings->accessToken}}) {
+        if (config->FindValue(key) && !config->GetString(key, out)) {
+            Log(kLogError, "WebServer", "%s is not text; the station does not start", key);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
@@ -51,7 +68,9 @@ VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
     if (!system) return;
     int port = ReadPort(system);
     station = std::make_unique<Tav::TAV>(system);
-    server = std::make_unique<Tav::WebServer>(port, station.get());
+    Tav::WebServerSettings settings;
+    if (!ReadServerSettings(system, &settings)) return;
+    server = std::make_unique<Tav::WebServer>(port, station.get(), settings, station.get());
     if (!server->Start()) server.reset();
 }
 

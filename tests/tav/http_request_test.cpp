@@ -108,4 +108,34 @@ TEST(ContentType, ByExtensionInAnyCase) {
     EXPECT_EQ(Tav::ContentTypeFor("data/html/noext", &extension), nullptr);
 }
 
+TEST(RequestFields, QueryHeaderAndCookieValues) {
+    EXPECT_EQ(Tav::QueryValue("side=1&keys=65,66", "keys"), "65,66");
+    EXPECT_EQ(Tav::QueryValue("side=1&keys=65", "side"), "1");
+    EXPECT_EQ(Tav::QueryValue("xkeys=1&keys=2", "keys"), "2");
+    EXPECT_EQ(Tav::QueryValue("keys&keys=", "keys"), "");
+    EXPECT_EQ(Tav::QueryValue("", "keys"), "");
+    const std::string request = "GET / HTTP/1.1\r\nHost: x\r\ncookie:  a=1; tav_token=abc ;b=2 \r\n"
+                                "X-Authorization: no\r\n\r\nAuthorization: body\r\n";
+    EXPECT_EQ(Tav::HeaderValue(request, "Cookie"), "a=1; tav_token=abc ;b=2");
+    EXPECT_EQ(Tav::HeaderValue(request, "Host"), "x");
+    EXPECT_EQ(Tav::HeaderValue(request, "Authorization"), "");  // only after the header's end
+    EXPECT_EQ(Tav::HeaderValue("GET / HTTP/1.1\nHost:y\n\n", "host"), "y");
+    EXPECT_EQ(Tav::CookieValue("a=1; tav_token=abc ;b=2", "tav_token"), "abc ");
+    EXPECT_EQ(Tav::CookieValue("xtav_token=1; tav_token=2", "tav_token"), "2");
+    EXPECT_EQ(Tav::CookieValue("a=1", "tav_token"), "");
+}
+
+TEST(RequestFields, SecretsMatchOnlyWhole) {
+    struct Case {
+        std::string given;
+        const char* expected;
+        bool same;
+    } cases[] = {
+        {"abc", "abc", true}, {"abd", "abc", false}, {"ab", "abc", false},
+        {"abcd", "abc", false}, {"", "abc", false}, {"", "", false},
+        {std::string("abc\0", 4), "abc", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Tav::SameSecret(c.given, c.expected), c.same) << c.given;
+}
+
 }  // namespace

@@ -460,4 +460,52 @@ TEST(TavPluginSettings, MissingPortKeyIsAddedWithTheDefault) {
     Config::ClearRegistry();
 }
 
+// The address and token settings as the plug-in reads them from Config.txt; a token that is not
+// text keeps the station closed instead of leaving it open.
+TEST(TavPluginSettings, AddressAndTokenComeFromTheSettings) {
+    struct Case {
+        const char* settings;
+        bool serves;
+        const char* logged;
+    } cases[] = {
+        {"TAVServerAddress = \"127.0.0.1\";\n  TAVAccessToken = \"tok-1\";", true, nullptr},
+        {"TAVAccessToken = 12345;", false, "TAVAccessToken is not text; the station does not start"},
+        {"TAVServerAddress = 127;", false, "TAVServerAddress is not text; the station does not start"},
+    };
+    for (const Case& c : cases) {
+        Config::ClearRegistry();
+        TestSupport::TempFolder folder;
+        TestSupport::MakeFolders(folder / "Plugins");
+        TestSupport::CopyFile(TAV_PLUGIN, folder / "Plugins/TAV.so");
+        std::string text = std::string("class Settings\n{\n  TAVServerPort = 0;\n  ") + c.settings + "\n}\n";
+        Config::Data data("Config.txt");
+        ASSERT_EQ(data.Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size()), Config::kLoadOk);
+        TestSupport::LogCapture log;
+        System system;
+        system.LoadPlugins(folder / "Plugins");
+        int port = 0;
+        std::regex running("TAV Server is running \\((?:.*:)?(\\d+)\\)\\.");
+        // The server thread logs its start; Start has returned by now, so the line follows shortly.
+        for (int attempt = 0; attempt < 500 && port == 0 && c.serves; ++attempt) {
+            for (const std::string& line : log.Messages()) {
+                std::smatch match;
+                if (std::regex_search(line, match, running)) port = std::atoi(match[1].str().c_str());
+            }
+            if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(port > 0, c.serves) << c.settings;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.settings;
+        }
+        if (port > 0) {
+            EXPECT_EQ(TavTest::Get(port, "/?command=activate").status, "401 Unauthorized");
+            TavTest::HttpReply reply = TavTest::Exchange(
+                port, {"GET /?command=activate HTTP/1.1\r\nAuthorization: Bearer tok-1\r\n\r\n"});
+            EXPECT_EQ(reply.status, "200 OK");
+        }
+        system.GetPlugins().Unload();
+        Config::ClearRegistry();
+    }
+}
+
 }  // namespace

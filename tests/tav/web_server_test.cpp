@@ -197,7 +197,7 @@ TEST_F(WebServerTest, AClientThatSendsNothingDoesNotStopTheServer) {
     EXPECT_EQ(Get(port, "/").body, "<html>index</html>");
 }
 
-TEST_F(WebServerTest, AnIdleConnectionTimesOutAndTheNextIsServed) {
+TEST_F(WebServerTest, AnIdleConnectionDoesNotHoldTheNext) {
     MakeReady();
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -205,8 +205,10 @@ TEST_F(WebServerTest, AnIdleConnectionTimesOutAndTheNextIsServed) {
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    // This request waits in the backlog until the idle connection's receive time-out.
+    // Served while the idle one is still open; the idle one is closed at its time-out.
     EXPECT_EQ(Get(port, "/").body, "<html>index</html>");
+    char byte;
+    EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
     EXPECT_TRUE(log.Contains("Recv failed"));
     close(fd);
 }

@@ -1,7 +1,7 @@
 // The instructor pages in a real browser against the real cockpit: simhost, then Varnel with
 // Gleanix, KOV, TAV and ZEL, then headless Chromium through playwright-core. The waiting page
 // must hand over to the station once the cockpit is ready, and placing the aircraft through
-// the page must reach the simulator.
+// the page must reach the simulator. The browser CDU in two browsers must enter a route origin.
 //
 // node tav_browser_test.js --build DIR --source DIR --modules DIR --chromium PATH --shot FILE
 // Exit 0 passed, 1 failed, 77 skipped (no Chromium on this machine).
@@ -270,6 +270,8 @@ async function run(opts) {
     await page.screenshot({ path: opts.shot, fullPage: true });
     log("screenshot: " + opts.shot);
     check(problems.length === 0, "the page ran without script errors " + problems.join("; "));
+
+    await checkBrowserCdu(browser, base, opts.shot.replace(/\.png$/, "") + "_cdu.png");
   } finally {
     await browser.close();
   }
@@ -278,6 +280,52 @@ async function run(opts) {
   await stop(varnel, "SIGTERM", 60000);
   check(varnel.code === 0, "Varnel shut down cleanly (exit " + varnel.code + ", signal " + varnel.signal + ")");
   await stop(simhost, "SIGTERM", 10000);
+}
+
+// The captain's CDU in two browsers at once: keys typed and clicked in one reach KOV, and both
+// show the screen KOV composes.
+async function checkBrowserCdu(browser, base, shot) {
+  const contexts = [await browser.newContext({ viewport: { width: 700, height: 860 } }),
+    await browser.newContext({ viewport: { width: 700, height: 860 } })];
+  const pages = [];
+  const problems = [];
+  for (const context of contexts) {
+    const page = await context.newPage();
+    page.on("pageerror", (error) => problems.push(String(error)));
+    await page.goto(base + "/cdu");
+    pages.push(page);
+  }
+  const screenOf = (page) => page.evaluate(() => JSON.parse(document.getElementById("screen").dataset.screen || "null"));
+  const both = (what, test) => Promise.all(pages.map((page) => waitFor(what, async () => {
+    const screen = await screenOf(page);
+    return screen && test(screen);
+  }, 30000)));
+  await both("a first screen", () => true);
+  check(true, "both browsers show KOV's screen");
+
+  const [typist, watcher] = pages;
+  await typist.click(".key[data-code='9']");  // RTE
+  await both("the route page", (s) => s.title && /RTE/.test(s.title.t) && s.lines[0] && /ORIGIN/.test(s.lines[0].l));
+  check(true, "a click on RTE brings up the route page in both browsers");
+  await typist.keyboard.type("kjfk");
+  await both("KJFK in the scratchpad", (s) => s.scratchpad === "KJFK");
+  check(true, "typed letters reach the scratchpad in order");
+  await typist.keyboard.press("F1");  // 1L
+  await both("the origin", (s) => s.lines[0] && s.lines[0].t.includes("KJFK") && s.scratchpad === "");
+  check(true, "1L enters KJFK as the origin, and both browsers show it");
+  // Backspace is CLR: a wrong letter typed in the second browser goes again.
+  await watcher.keyboard.type("X");
+  await both("X in the scratchpad", (s) => s.scratchpad === "X");
+  await watcher.keyboard.press("Backspace");
+  await both("the scratchpad cleared", (s) => s.scratchpad === "");
+  check(true, "keys from the second browser reach the same unit; Backspace clears");
+  const execLit = await typist.evaluate(() => document.getElementById("exec-lamp").classList.contains("on"));
+  const screen = await screenOf(typist);
+  check(execLit === !!screen.exec, "the EXEC lamp follows the screen image");
+  await typist.screenshot({ path: shot });
+  log("screenshot: " + shot);
+  check(problems.length === 0, "the CDU page ran without script errors " + problems.join("; "));
+  for (const context of contexts) await context.close();
 }
 
 async function main() {

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the request-line reader, the path check, the command query decoder
-// with its field splitting, and the weather observation reader.
+// with its field splitting, the header, cookie and token readers, and the weather observation reader.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     std::string whole(text, size);
+    (void)Tav::CookieValue(Tav::HeaderValue(whole, "Cookie"), "tav_token");
+    (void)Tav::SameSecret(Tav::QueryValue(line.path, "token"), "token");
     Tav::WeatherReport report;
     report.altitude = static_cast<int32_t>(size * 100);
     (void)Tav::ReadObservation(whole, &report);

@@ -14,6 +14,8 @@ namespace Bridge {
 namespace {
 // More than any pilot types between two steps; beyond it the oldest write goes.
 constexpr size_t kInboxLimit = 4096;
+// ID, layout size, version, serial and the payload's length, as serialised.
+constexpr uint64_t kSampleFixedBytes = 4 + 4 + 4 + 8 + 4;
 
 uint64_t NewIncarnation() {
     std::random_device device;
@@ -144,6 +146,8 @@ bool BridgeSource::PublishIfChanged(int32_t id) {
     BlockFormat format = FormatOf(id);
     uint64_t sequence = ++sequences[id];
     if (!link.PublishBlock(id, format.layoutSize, format.version, sequence, encoded)) return false;
+    ++samplesSent;
+    bytesSent += kSampleFixedBytes + encoded.size();
     lastSent[id] = std::move(encoded);
     return true;
 }

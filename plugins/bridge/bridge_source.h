@@ -36,6 +36,9 @@ public:
 
     /// Publishes the current content of one block if it changed; true when it was sent.
     bool PublishIfChanged(int32_t id);
+    /// Block samples handed to DDS so far, and their bytes (payload and fixed fields).
+    uint64_t SamplesSent() const { return samplesSent; }
+    uint64_t BytesSent() const { return bytesSent; }
 
 private:
     void Receive();
@@ -55,6 +58,8 @@ private:
     bool ackChanged = true;
     std::chrono::steady_clock::time_point lastAck;
     uint64_t ackSerial = 0;
+    uint64_t samplesSent = 0;
+    uint64_t bytesSent = 0;
 };
 
 }  // namespace Bridge

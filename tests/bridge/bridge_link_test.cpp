@@ -69,7 +69,8 @@ protected:
 
     void TearDown() override {
         StopDisplay();
-        source.Stop(SIGTERM);
+        // The source ends cleanly on request: no hang in its DDS threads, nothing the sanitizers flag.
+        EXPECT_TRUE(source.Stop(SIGTERM));
         if (HasFailure()) std::printf("source log:\n%s\n", TestSupport::ReadTextFile(sourceFolder / "peer.log").c_str());
         simhost.reset();
         Config::ClearRegistry();

@@ -214,4 +214,22 @@ TEST_F(BridgeLink, DisplayRestartedSeesTheLatestValuesAndTypesOn) {
     EXPECT_TRUE(source.Running());
 }
 
+TEST_F(BridgeLink, KilledDisplayNeverHoldsTheSource) {
+    // A second display machine in its own process, killed while it is matched.
+    TestSupport::TempFolder otherFolder;
+    TestSupport::MakeFolders(otherFolder / "Plugins");
+    TestSupport::CopyFile(VARNEL_BRIDGE_PLUGIN, otherFolder / "Plugins/Bridge.so");
+    TestSupport::WriteTextFile(otherFolder / "Config.txt", "class Settings\n{\n" + BridgeClass("display", domain) + "}\n");
+    BridgeTest::PeerProcess other;
+    ASSERT_TRUE(other.Start(otherFolder.Path()));
+    ASSERT_TRUE(StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
+    Keys({"XY"});
+    ASSERT_TRUE(StepUntil([&] { return Scratchpad() == "XY"; })) << Scratchpad();
+    other.Stop(SIGKILL);
+    // The source goes on: keys from this display still arrive and the aircraft state still flows.
+    Keys({"Z"});
+    ASSERT_TRUE(StepUntil([&] { return Scratchpad() == "XYZ"; })) << Scratchpad();
+    ASSERT_TRUE(StepUntil([&] { return PositionAtKennedy(); }));
+}
+
 }  // namespace

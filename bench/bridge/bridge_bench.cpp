@@ -194,8 +194,8 @@ void BM_FlightDeckBytesAt100Hz(benchmark::State& state) {
     TestSupport::CopyFile(VARNEL_ZEL_PLUGIN, folder / "Plugins/ZEL.so");
     for (const char* name : {"navaids.txt", "waypoints.txt", "airports.txt", "ats.txt", "LEVELD_PROC/KJFK.xml"})
         TestSupport::CopyFile(sample + "/navdata/" + name, folder / ("navdata/" + std::string(name)));
-    const std::string text = "class Settings\n{\n  navDataPathPrimary = \"" + sample + "/scenery/\";\n  navDataPath = \"" +
-                             folder / "navdata/" + "\";\n}\n";
+    const std::string text = "class Settings\n{\n  navDataPathPrimary = \"" + sample +
+                             "/scenery/\";\n  navDataPath = \"" + folder / "navdata/" + "\";\n}\n";
     Config::ClearRegistry();
     Config::Data data("Config.txt");
     data.Parse(reinterpret_cast<const uint8_t*>(text.data()), text.size());

@@ -53,51 +53,53 @@ constexpr BlockFormat Plain() {
 
 BlockFormat FormatOf(int32_t id) {
     switch (id) {
-    case kDataPosition: return Plain<DataPosition>();
-    case kDataAttitude: return Plain<DataAttitude>();
-    case kDataAirspeed: return Plain<DataAirspeed>();
-    case kDataRoutes: return BlockFormat{BlockKind::kRoutes, 0, kRoutesVersion};
-    case kDataPEXScreenCaptain:
-    case kDataPEXScreenFirstOfficer: return BlockFormat{BlockKind::kScreen, 0, kScreenVersion};
-    case kDataSimAutopilot:
-    case kDataMcp: return Plain<DataMcp>();
-    case kDataFlightDirector: return Plain<DataFlightDirector>();
-    case kDataAltitude: return Plain<DataAltitude>();
-    case kDataRadioAltitude: return Plain<DataRadioAltitude>();
-    case kDataYADCaptain:
-    case kDataYADFirstOfficer: return Plain<DataYAD>();
-    case kDataStandbyUnprovided: return Plain<DataStandbyPanel>();
-    case kDataTraffic: return Plain<DataTraffic>();
-    case kDataVerticalSpeed: return Plain<DataVerticalSpeed>();
-    case kDataAngleOfAttack: return Plain<DataAngleOfAttack>();
-    case kDataHeading: return Plain<DataHeading>();
-    case kDataFlightPath: return Plain<DataFlightPath>();
-    case kDataEngines: return Plain<DataEngines>();
-    case kDataFlaps: return Plain<DataFlaps>();
-    case kDataFlightControls: return Plain<DataFlightControls>();
-    case kDataHydraulics: return Plain<DataHydraulics>();
-    case kDataFuel: return Plain<DataFuel>();
-    case kDataLandingGear: return Plain<DataLandingGear>();
-    case kDataGpsPosition: return Plain<DataGpsPosition>();
-    case kDataTrafficDensity: return Plain<DataTrafficDensity>();
-    default: return BlockFormat{};
+        case kDataPosition: return Plain<DataPosition>();
+        case kDataAttitude: return Plain<DataAttitude>();
+        case kDataAirspeed: return Plain<DataAirspeed>();
+        case kDataRoutes: return BlockFormat{BlockKind::kRoutes, 0, kRoutesVersion};
+        case kDataPEXScreenCaptain:
+        case kDataPEXScreenFirstOfficer: return BlockFormat{BlockKind::kScreen, 0, kScreenVersion};
+        case kDataSimAutopilot:
+        case kDataMcp: return Plain<DataMcp>();
+        case kDataFlightDirector: return Plain<DataFlightDirector>();
+        case kDataAltitude: return Plain<DataAltitude>();
+        case kDataRadioAltitude: return Plain<DataRadioAltitude>();
+        case kDataYADCaptain:
+        case kDataYADFirstOfficer: return Plain<DataYAD>();
+        case kDataStandbyUnprovided: return Plain<DataStandbyPanel>();
+        case kDataTraffic: return Plain<DataTraffic>();
+        case kDataVerticalSpeed: return Plain<DataVerticalSpeed>();
+        case kDataAngleOfAttack: return Plain<DataAngleOfAttack>();
+        case kDataHeading: return Plain<DataHeading>();
+        case kDataFlightPath: return Plain<DataFlightPath>();
+        case kDataEngines: return Plain<DataEngines>();
+        case kDataFlaps: return Plain<DataFlaps>();
+        case kDataFlightControls: return Plain<DataFlightControls>();
+        case kDataHydraulics: return Plain<DataHydraulics>();
+        case kDataFuel: return Plain<DataFuel>();
+        case kDataLandingGear: return Plain<DataLandingGear>();
+        case kDataGpsPosition: return Plain<DataGpsPosition>();
+        case kDataTrafficDensity: return Plain<DataTrafficDensity>();
+        default: return BlockFormat{};
     }
 }
 
-bool IsBridgedBlock(int32_t id) { return FormatOf(id).kind != BlockKind::kNone; }
+bool IsBridgedBlock(int32_t id) {
+    return FormatOf(id).kind != BlockKind::kNone;
+}
 
 uint32_t WriteSizeOf(int32_t id) {
     switch (id) {
-    case kDataPEXKeyCaptain:
-    case kDataPEXKeyFirstOfficer: return sizeof(DataPEXKey);
-    case kDataMcpCommand: return sizeof(DataMcpCommand);
-    case kDataYADCommandCaptain:
-    case kDataYADCommandFirstOfficer: return sizeof(DataYADCommand);
-    case kDataBaroSet:
-        static_assert(std::is_trivially_copyable<DataBaroSet>::value, "write 19 travels byte for byte");
-        return sizeof(DataBaroSet);
-    case kDataDisplaySelect: return sizeof(DataDisplaySelect);
-    default: return 0;
+        case kDataPEXKeyCaptain:
+        case kDataPEXKeyFirstOfficer: return sizeof(DataPEXKey);
+        case kDataMcpCommand: return sizeof(DataMcpCommand);
+        case kDataYADCommandCaptain:
+        case kDataYADCommandFirstOfficer: return sizeof(DataYADCommand);
+        case kDataBaroSet:
+            static_assert(std::is_trivially_copyable<DataBaroSet>::value, "write 19 travels byte for byte");
+            return sizeof(DataBaroSet);
+        case kDataDisplaySelect: return sizeof(DataDisplaySelect);
+        default: return 0;
     }
 }
 
@@ -222,8 +224,7 @@ bool DecodeRoute(ByteReader& reader, RemoteRoute* route) {
     uint32_t count = 0;
     if (!DecodeFix(reader, &route->departure) || !DecodeFix(reader, &route->arrival) ||
         !reader.Text(&route->flightNumber, 64) || !reader.Text(&route->companyRoute, 64) ||
-        !reader.U32(&route->status) || !reader.U32(&route->activeLegIndex) || !reader.U32(&count) ||
-        count > kLegLimit)
+        !reader.U32(&route->status) || !reader.U32(&route->activeLegIndex) || !reader.U32(&count) || count > kLegLimit)
         return false;
     route->legs.clear();
     for (uint32_t i = 0; i < count; ++i) {

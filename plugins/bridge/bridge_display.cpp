@@ -22,10 +22,14 @@ uint64_t NewOrigin() {
     return value ? value : 1;
 }
 
-int ScreenIndex(int32_t id) { return id == kDataPEXScreenCaptain ? 0 : 1; }
+int ScreenIndex(int32_t id) {
+    return id == kDataPEXScreenCaptain ? 0 : 1;
+}
 }  // namespace
 
-BridgeDisplay::~BridgeDisplay() { Stop(); }
+BridgeDisplay::~BridgeDisplay() {
+    Stop();
+}
 
 bool BridgeDisplay::Start(const BridgeSettings& configured) {
     settings = configured;
@@ -33,8 +37,7 @@ bool BridgeDisplay::Start(const BridgeSettings& configured) {
         if (id < 0 || id >= kDataIdCount) continue;
         Slot& slot = slots[id];
         slot.format = FormatOf(id);
-        if (slot.format.kind == BlockKind::kPlain)
-            slot.plain.reset(new uint64_t[(slot.format.layoutSize + 7) / 8]());
+        if (slot.format.kind == BlockKind::kPlain) slot.plain.reset(new uint64_t[(slot.format.layoutSize + 7) / 8]());
     }
     origin = NewOrigin();
     lostSince = std::chrono::steady_clock::now();
@@ -93,30 +96,30 @@ void BridgeDisplay::Apply(BlockMessage& message) {
         return;
     }
     switch (slot.format.kind) {
-    case BlockKind::kPlain:
-        if (message.payload.size() != slot.format.layoutSize) return;
-        std::memcpy(slot.plain.get(), message.payload.data(), slot.format.layoutSize);
-        slot.provided = true;
-        break;
-    case BlockKind::kScreen: {
-        DataPEX screen;
-        uint32_t result = 0;
-        if (!DecodeScreen(message.payload.data(), message.payload.size(), &screen, &result)) return;
-        std::lock_guard<std::mutex> guard(contentLock);
-        screens[ScreenIndex(message.id)] = std::move(screen);
-        screenResults[ScreenIndex(message.id)] = result;
-        slot.provided = true;
-        break;
-    }
-    case BlockKind::kRoutes: {
-        RemoteRoutes decoded;
-        if (!DecodeRoutes(message.payload.data(), message.payload.size(), &decoded)) return;
-        std::lock_guard<std::mutex> guard(contentLock);
-        routes = std::move(decoded);
-        slot.provided = true;
-        break;
-    }
-    case BlockKind::kNone: break;
+        case BlockKind::kPlain:
+            if (message.payload.size() != slot.format.layoutSize) return;
+            std::memcpy(slot.plain.get(), message.payload.data(), slot.format.layoutSize);
+            slot.provided = true;
+            break;
+        case BlockKind::kScreen: {
+            DataPEX screen;
+            uint32_t result = 0;
+            if (!DecodeScreen(message.payload.data(), message.payload.size(), &screen, &result)) return;
+            std::lock_guard<std::mutex> guard(contentLock);
+            screens[ScreenIndex(message.id)] = std::move(screen);
+            screenResults[ScreenIndex(message.id)] = result;
+            slot.provided = true;
+            break;
+        }
+        case BlockKind::kRoutes: {
+            RemoteRoutes decoded;
+            if (!DecodeRoutes(message.payload.data(), message.payload.size(), &decoded)) return;
+            std::lock_guard<std::mutex> guard(contentLock);
+            routes = std::move(decoded);
+            slot.provided = true;
+            break;
+        }
+        case BlockKind::kNone: break;
     }
 }
 
@@ -132,8 +135,8 @@ void BridgeDisplay::Step() {
     {
         std::lock_guard<std::mutex> guard(incomingLock);
         arrived.swap(incoming);
-        alive = lastHeard != std::chrono::steady_clock::time_point() && std::chrono::steady_clock::now() - lastHeard <
-                                 std::chrono::duration<double>(settings.timeoutSeconds);
+        alive = lastHeard != std::chrono::steady_clock::time_point() &&
+                std::chrono::steady_clock::now() - lastHeard < std::chrono::duration<double>(settings.timeoutSeconds);
         newAck = ackArrived;
         ackArrived = false;
         if (newAck) ack = latestAck;
@@ -209,8 +212,10 @@ NavObject* BridgeDisplay::FixFor(const RemoteFix& fix, bool airport) {
     auto found = fixes.find(key);
     if (found != fixes.end()) return found->second.get();
     std::unique_ptr<NavObject> object;
-    if (airport) object = std::make_unique<Airport>();
-    else object = std::make_unique<Waypoint>();
+    if (airport)
+        object = std::make_unique<Airport>();
+    else
+        object = std::make_unique<Waypoint>();
     object->ident = fix.ident;
     object->type = fix.type;
     object->latitude = fix.latitude;
@@ -250,25 +255,23 @@ bool BridgeDisplay::GetData(int32_t id, void** out) {
     if (!out) return true;  // the capability question
     if (!slot.provided) return false;
     switch (slot.format.kind) {
-    case BlockKind::kPlain:
-        *out = slot.plain.get();
-        return true;
-    case BlockKind::kScreen: {
-        auto* request = reinterpret_cast<DataPEXScreenRequest*>(out);
-        std::lock_guard<std::mutex> guard(contentLock);
-        if (request->screen) *request->screen = screens[ScreenIndex(id)];
-        request->result = screenResults[ScreenIndex(id)];
-        return true;
-    }
-    case BlockKind::kRoutes: {
-        auto* request = reinterpret_cast<DataRoutes*>(out);
-        std::lock_guard<std::mutex> guard(contentLock);
-        FillRoute(routes.modified, request->modified);
-        FillRoute(routes.active, request->active);
-        request->result = routes.result;
-        return true;
-    }
-    case BlockKind::kNone: break;
+        case BlockKind::kPlain: *out = slot.plain.get(); return true;
+        case BlockKind::kScreen: {
+            auto* request = reinterpret_cast<DataPEXScreenRequest*>(out);
+            std::lock_guard<std::mutex> guard(contentLock);
+            if (request->screen) *request->screen = screens[ScreenIndex(id)];
+            request->result = screenResults[ScreenIndex(id)];
+            return true;
+        }
+        case BlockKind::kRoutes: {
+            auto* request = reinterpret_cast<DataRoutes*>(out);
+            std::lock_guard<std::mutex> guard(contentLock);
+            FillRoute(routes.modified, request->modified);
+            FillRoute(routes.active, request->active);
+            request->result = routes.result;
+            return true;
+        }
+        case BlockKind::kNone: break;
     }
     return false;
 }

@@ -40,7 +40,9 @@ VARNEL_PLUGIN_EXPORT void OnSimulationStep(float) {
 
 VARNEL_PLUGIN_EXPORT void OnDraw(DisplayInfo*) {}
 
-VARNEL_PLUGIN_EXPORT bool GetData(int32_t id, void** out) { return display && display->GetData(id, out); }
+VARNEL_PLUGIN_EXPORT bool GetData(int32_t id, void** out) {
+    return display && display->GetData(id, out);
+}
 
 VARNEL_PLUGIN_EXPORT bool SetData(int32_t id, void* payload) {
     // Only a display sends writes on; the source receives them from DDS and broadcasts them itself.

@@ -55,14 +55,19 @@ BridgeSettings ReadSettings(const std::shared_ptr<Config::Class>& settings) {
     if (!bridge) return result;
     std::string text;
     if (bridge->GetString("role", &text)) {
-        if (text == "source") result.role = Role::kSource;
-        else if (text == "display") result.role = Role::kDisplay;
-        else if (text != "off") Log(kLogWarning, "Bridge", "Unknown role \"%s\"; bridge off", text.c_str());
+        if (text == "source")
+            result.role = Role::kSource;
+        else if (text == "display")
+            result.role = Role::kDisplay;
+        else if (text != "off")
+            Log(kLogWarning, "Bridge", "Unknown role \"%s\"; bridge off", text.c_str());
     }
     double number = 0.0;
     if (bridge->GetNumber("domain", &number)) {
-        if (number >= 0.0 && number <= 230.0) result.domain = static_cast<int32_t>(number);
-        else Log(kLogWarning, "Bridge", "Domain %f out of range; using 0", number);
+        if (number >= 0.0 && number <= 230.0)
+            result.domain = static_cast<int32_t>(number);
+        else
+            Log(kLogWarning, "Bridge", "Domain %f out of range; using 0", number);
     }
     if (bridge->GetString("peers", &text)) result.peers = SplitList(text);
     if (bridge->GetString("interface", &text)) result.interfaceAddress = text;

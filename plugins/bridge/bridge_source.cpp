@@ -25,7 +25,9 @@ uint64_t NewIncarnation() {
 }
 }  // namespace
 
-BridgeSource::~BridgeSource() { Stop(); }
+BridgeSource::~BridgeSource() {
+    Stop();
+}
 
 bool BridgeSource::Start(ISystem* host, const BridgeSettings& configured) {
     system = host;
@@ -103,32 +105,32 @@ void BridgeSource::ApplyWrites() {
 bool BridgeSource::Encode(int32_t id, Bytes& out) {
     BlockFormat format = FormatOf(id);
     switch (format.kind) {
-    case BlockKind::kPlain: {
-        void* block = nullptr;
-        if (!system->GetData(id, &block) || !block) return false;
-        const uint8_t* bytes = static_cast<const uint8_t*>(block);
-        out.assign(bytes, bytes + format.layoutSize);
-        return true;
-    }
-    case BlockKind::kScreen: {
-        DataPEX screen;
-        DataPEXScreenRequest request;
-        request.screen = &screen;
-        // The request record itself is what the reader passes.
-        if (!system->GetData(id, reinterpret_cast<void**>(&request))) return false;
-        EncodeScreen(screen, request.result, out);
-        return true;
-    }
-    case BlockKind::kRoutes: {
-        RouteImage modified, active;
-        DataRoutes request;
-        request.modified = &modified;
-        request.active = &active;
-        if (!system->GetData(id, reinterpret_cast<void**>(&request))) return false;
-        EncodeRoutes(modified, active, request.result, out);
-        return true;
-    }
-    case BlockKind::kNone: break;
+        case BlockKind::kPlain: {
+            void* block = nullptr;
+            if (!system->GetData(id, &block) || !block) return false;
+            const uint8_t* bytes = static_cast<const uint8_t*>(block);
+            out.assign(bytes, bytes + format.layoutSize);
+            return true;
+        }
+        case BlockKind::kScreen: {
+            DataPEX screen;
+            DataPEXScreenRequest request;
+            request.screen = &screen;
+            // The request record itself is what the reader passes.
+            if (!system->GetData(id, reinterpret_cast<void**>(&request))) return false;
+            EncodeScreen(screen, request.result, out);
+            return true;
+        }
+        case BlockKind::kRoutes: {
+            RouteImage modified, active;
+            DataRoutes request;
+            request.modified = &modified;
+            request.active = &active;
+            if (!system->GetData(id, reinterpret_cast<void**>(&request))) return false;
+            EncodeRoutes(modified, active, request.result, out);
+            return true;
+        }
+        case BlockKind::kNone: break;
     }
     return false;
 }
@@ -159,7 +161,8 @@ void BridgeSource::Step() {
     // knows the source is gone, also while no block changes.
     const auto now = std::chrono::steady_clock::now();
     const auto heartbeat = std::chrono::duration<double>(settings.timeoutSeconds / 4.0);
-    if ((ackChanged || now - lastAck >= heartbeat) && link.PublishBlock(kAckBlockId, 0, 1, ++ackSerial, EncodeAck(ack))) {
+    if ((ackChanged || now - lastAck >= heartbeat) &&
+        link.PublishBlock(kAckBlockId, 0, 1, ++ackSerial, EncodeAck(ack))) {
         ackChanged = false;
         lastAck = now;
     }

@@ -72,7 +72,9 @@ std::string DomainConfiguration(const BridgeSettings& settings) {
     return xml;
 }
 
-DdsLink::~DdsLink() { Close(); }
+DdsLink::~DdsLink() {
+    Close();
+}
 
 bool DdsLink::Open(const BridgeSettings& settings, bool source) {
     if (!AcquireDomain(settings)) return false;

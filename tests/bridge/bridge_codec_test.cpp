@@ -128,8 +128,7 @@ TEST(BridgeCodec, RoutesTravelByContent) {
     EXPECT_FALSE(decoded.modified.legs[2].fix.present) << "a discontinuity stays one";
     EXPECT_TRUE(decoded.active.legs.empty());
 
-    for (size_t size = 0; size < bytes.size(); ++size)
-        EXPECT_FALSE(DecodeRoutes(bytes.data(), size, &decoded)) << size;
+    for (size_t size = 0; size < bytes.size(); ++size) EXPECT_FALSE(DecodeRoutes(bytes.data(), size, &decoded)) << size;
 }
 
 TEST(BridgeCodec, AcknowledgementRoundTripAndLimits) {
@@ -154,10 +153,14 @@ TEST(BridgeCodec, WhatCrossesAndHow) {
         BlockKind kind;
     };
     const Case cases[] = {
-        {kDataPosition, BlockKind::kPlain},       {kDataRoutes, BlockKind::kRoutes},
-        {kDataPEXScreenCaptain, BlockKind::kScreen}, {kDataPEXScreenFirstOfficer, BlockKind::kScreen},
-        {kDataNavDatabase, BlockKind::kNone},     {kDataFlightManagement, BlockKind::kNone},
-        {kDataPEXKeyCaptain, BlockKind::kNone},   {-1, BlockKind::kNone},
+        {kDataPosition, BlockKind::kPlain},
+        {kDataRoutes, BlockKind::kRoutes},
+        {kDataPEXScreenCaptain, BlockKind::kScreen},
+        {kDataPEXScreenFirstOfficer, BlockKind::kScreen},
+        {kDataNavDatabase, BlockKind::kNone},
+        {kDataFlightManagement, BlockKind::kNone},
+        {kDataPEXKeyCaptain, BlockKind::kNone},
+        {-1, BlockKind::kNone},
         {kDataIdCount, BlockKind::kNone},
     };
     for (const Case& c : cases) EXPECT_EQ(static_cast<int>(FormatOf(c.id).kind), static_cast<int>(c.kind)) << c.id;
@@ -176,9 +179,9 @@ std::shared_ptr<Config::Class> Settings(const std::string& bridgeBody) {
 }
 
 TEST(BridgeSettingsRead, RoleDomainPeersAndBlocks) {
-    BridgeSettings settings = ReadSettings(Settings(
-        "    role = \"display\";\n    domain = 12;\n    peers = \"10.0.0.2, 10.0.0.3\";\n"
-        "    timeout = 0.5;\n    blocks = \"2, 4 banana 10 1 99\";\n"));
+    BridgeSettings settings =
+        ReadSettings(Settings("    role = \"display\";\n    domain = 12;\n    peers = \"10.0.0.2, 10.0.0.3\";\n"
+                              "    timeout = 0.5;\n    blocks = \"2, 4 banana 10 1 99\";\n"));
     EXPECT_EQ(settings.role, Role::kDisplay);
     EXPECT_EQ(settings.domain, 12);
     EXPECT_EQ(settings.peers, (std::vector<std::string>{"10.0.0.2", "10.0.0.3"}));

@@ -56,10 +56,10 @@ protected:
         TestSupport::CopyFile(VARNEL_BRIDGE_PLUGIN, sourceFolder / "Plugins/Bridge.so");
         for (const char* name : {"navaids.txt", "waypoints.txt", "airports.txt", "ats.txt", "LEVELD_PROC/KJFK.xml"})
             TestSupport::CopyFile(sample + "/navdata/" + name, sourceFolder / ("navdata/" + std::string(name)));
-        TestSupport::WriteTextFile(sourceFolder / "Config.txt",
-                                   "class Settings\n{\n  navDataPathPrimary = \"" + sample +
-                                       "/scenery/\";\n  navDataPath = \"" + sourceFolder / "navdata/" + "\";\n" +
-                                       BridgeClass("source", domain) + "}\n");
+        TestSupport::WriteTextFile(sourceFolder / "Config.txt", "class Settings\n{\n  navDataPathPrimary = \"" +
+                                                                    sample + "/scenery/\";\n  navDataPath = \"" +
+                                                                    sourceFolder / "navdata/" + "\";\n" +
+                                                                    BridgeClass("source", domain) + "}\n");
         TestSupport::MakeFolders(displayFolder / "Plugins");
         TestSupport::CopyFile(VARNEL_BRIDGE_PLUGIN, displayFolder / "Plugins/Bridge.so");
 
@@ -71,7 +71,8 @@ protected:
         StopDisplay();
         // The source ends cleanly on request: no hang in its DDS threads, nothing the sanitizers flag.
         EXPECT_TRUE(source.Stop(SIGTERM));
-        if (HasFailure()) std::printf("source log:\n%s\n", TestSupport::ReadTextFile(sourceFolder / "peer.log").c_str());
+        if (HasFailure())
+            std::printf("source log:\n%s\n", TestSupport::ReadTextFile(sourceFolder / "peer.log").c_str());
         simhost.reset();
         Config::ClearRegistry();
     }
@@ -160,9 +161,11 @@ TEST_F(BridgeLink, DisplayWithoutSimulatorSeesStateRoutesAndDrivesTheFlightManag
     EXPECT_EQ(static_cast<const DataAttitude*>(block)->valid, 1);
 
     // The screen the source's flight management shows comes across; a key typed here changes it.
-    ASSERT_TRUE(StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
     Keys({"RTE"});
-    ASSERT_TRUE(StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("RTE") != std::string::npos; }); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("RTE") != std::string::npos; }); }));
     Keys({"KJFK", "1L", "KJFK", "1R", "VRN101", "2R"});
     RouteImage modified, active;
     DataRoutes request;
@@ -183,7 +186,8 @@ TEST_F(BridgeLink, DisplayWithoutSimulatorSeesStateRoutesAndDrivesTheFlightManag
 
 TEST_F(BridgeLink, SourceKilledAndRestartedLosesNoKey) {
     ASSERT_TRUE(StepUntil([&] { return PositionAtKennedy(); }));
-    ASSERT_TRUE(StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
 
     source.Stop(SIGKILL);
     // After the time-out the display provides nothing: its units show their missing-data states.
@@ -198,7 +202,8 @@ TEST_F(BridgeLink, SourceKilledAndRestartedLosesNoKey) {
 }
 
 TEST_F(BridgeLink, DisplayRestartedSeesTheLatestValuesAndTypesOn) {
-    ASSERT_TRUE(StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
     Keys({"AB"});
     ASSERT_TRUE(StepUntil([&] { return Scratchpad() == "AB"; })) << Scratchpad();
 
@@ -219,10 +224,12 @@ TEST_F(BridgeLink, KilledDisplayNeverHoldsTheSource) {
     TestSupport::TempFolder otherFolder;
     TestSupport::MakeFolders(otherFolder / "Plugins");
     TestSupport::CopyFile(VARNEL_BRIDGE_PLUGIN, otherFolder / "Plugins/Bridge.so");
-    TestSupport::WriteTextFile(otherFolder / "Config.txt", "class Settings\n{\n" + BridgeClass("display", domain) + "}\n");
+    TestSupport::WriteTextFile(otherFolder / "Config.txt",
+                               "class Settings\n{\n" + BridgeClass("display", domain) + "}\n");
     BridgeTest::PeerProcess other;
     ASSERT_TRUE(other.Start(otherFolder.Path()));
-    ASSERT_TRUE(StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return ScreenShows([](const Lines& l) { return l[0].find("IDENT") != std::string::npos; }); }));
     Keys({"XY"});
     ASSERT_TRUE(StepUntil([&] { return Scratchpad() == "XY"; })) << Scratchpad();
     other.Stop(SIGKILL);

@@ -1,7 +1,7 @@
 // A host in its own process for the bridge tests: reads Config.txt of the folder given, loads the
 // plug-ins of its Plugins folder and steps at 100 Hz until SIGTERM (or SIGKILL) ends it.
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -12,7 +12,9 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) { stopRequested = 1; }
+void RequestStop(int) {
+    stopRequested = 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils xdotool
   fonts-dejavu-core fonts-liberation fonts-dseg espeak-ng librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
+  cyclonedds-dev cyclonedds-tools
   chromium chromium-driver
 )
 

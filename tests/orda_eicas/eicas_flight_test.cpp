@@ -144,12 +144,19 @@ protected:
 
 TEST_F(EicasFlight, EngineStartAndTakeOff) {
     // Running engines at the start: the link delivers the blocks.
-    ASSERT_TRUE(RunUntil([](const DataEngines& e) { return e.engine[0].n2 > 0.5f && e.engine[1].n2 > 0.5f; }));
+    ASSERT_TRUE(RunUntil([](const DataEngines& e) {
+        return e.engine[0].n2 > 0.5f && e.engine[1].n2 > 0.5f && e.engine[0].oilPressure > 20.0f &&
+               e.engine[1].oilPressure > 20.0f;
+    }));
     EXPECT_FALSE(LowOilLit(0));
     EXPECT_FALSE(LowOilLit(1));
 
     EngineCommand(2);  // shut down
-    ASSERT_TRUE(RunUntil([](const DataEngines& e) { return e.engine[0].n2 < 0.05f && e.engine[1].n2 < 0.05f; }));
+    // Oil pressure arrives with its own data request and may trail N2 by a few steps.
+    ASSERT_TRUE(RunUntil([](const DataEngines& e) {
+        return e.engine[0].n2 < 0.05f && e.engine[1].n2 < 0.05f && e.engine[0].oilPressure < 12.0f &&
+               e.engine[1].oilPressure < 12.0f;
+    }));
     EXPECT_TRUE(LowOilLit(0));
     EXPECT_TRUE(LowOilLit(1));
     Picture("flight-engines-off.png");

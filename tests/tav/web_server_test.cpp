@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "plugins/tav/tav.h"
 #include "tests/tav/tav_test_support.h"
@@ -84,6 +86,10 @@ TEST_F(WebServerTest, TheRootIsTheIndexPageWithTheFullHeader) {
     EXPECT_EQ(reply.headers["Connection"], "close");
     EXPECT_EQ(reply.headers.count("Content-Length"), 0u);
     EXPECT_TRUE(log.Contains("Client connected: 127.0.0.1:", true));
+    // The server logs the close just after it, so the reply's end may reach us first.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!log.Contains("Client socked closed") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(log.Contains("Client socked closed"));
 }
 

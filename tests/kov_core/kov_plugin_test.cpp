@@ -116,6 +116,12 @@ TEST_F(KovPlugin, ProvidesItsBlocksOnceTheDatabaseIsLoaded) {
     void* unit = nullptr;
     ASSERT_TRUE(system.GetData(kDataPEXUnitFirstOfficer, &unit));
     EXPECT_EQ(static_cast<PEXUnit*>(unit)->side, 1);
+    // Keys sent faster than steps take them: once the queue is full a key is refused, not
+    // reported as taken and then dropped.
+    int accepted = 0;
+    for (int i = 0; i < 5000; ++i) accepted += system.SetData(kDataPEXKeyCaptain, &key) ? 1 : 0;
+    EXPECT_EQ(accepted, 4096);
+    EXPECT_TRUE(capture.Contains("Key queue full, key 65 dropped"));
 #else
     EXPECT_FALSE(system.SetData(kDataPEXKeyCaptain, &key));
 #endif

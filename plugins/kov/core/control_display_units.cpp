@@ -68,8 +68,8 @@ bool SetData(int32_t id, void* payload) {
     if (id != kDataPEXKeyCaptain && id != kDataPEXKeyFirstOfficer) return false;
     PEXUnit* unit = UnitOf(id, kDataPEXKeyCaptain);
     if (!unit || !payload) return false;
-    unit->QueueKey(*static_cast<const int32_t*>(payload));
-    return true;
+    // A key the full queue dropped is not reported as taken.
+    return unit->QueueKey(*static_cast<const int32_t*>(payload));
 }
 
 }  // namespace ControlDisplayUnits

@@ -62,7 +62,9 @@ TEST_F(TovaPanelFlight, LevelChangeClimbsAndCapturesTheSelectedAltitude) {
     Fly(15.0);  // pitching for the selected speed first
     EXPECT_STREQ(Fma().pitchText, "MCP SPD");
     EXPECT_STREQ(Fma().autothrottleText, "N1");
-    EXPECT_GT(VerticalSpeed(), 1000.0f) << "climbing";
+    // The pitch-for-speed loop settles at a rate that depends on how many host steps a
+    // simulated second gets, so the climb is awaited rather than sampled at one instant.
+    EXPECT_TRUE(FlyUntil([&] { return VerticalSpeed() > 1000.0f; }, 30.0)) << "climbing: " << VerticalSpeed();
 
     bool acquired = false;
     auto held = [&] {

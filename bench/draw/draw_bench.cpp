@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/resources/font_builder.h"
@@ -130,6 +131,47 @@ void BM_GlPrint8Characters(benchmark::State& state) {
     state.SetLabel(TextPathLabel(path));
 }
 BENCHMARK(BM_GlPrint8Characters)->Arg(kAtlas)->Arg(kAtlasBatch)->Arg(kLists)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// 1 000 labels of 8 characters in runs of N per TextBatch (0: no batch), timed with the
+// rasterising finished; "per_string" is the cost of one label. With the second argument 1 a
+// one-pixel scissor box leaves the rasteriser nothing to fill: what remains is the cost of the
+// calls, the state changes and the draws.
+void BM_GlPrintRunsOfN(benchmark::State& state) {
+    constexpr int kStrings = 1000;
+    const int run = static_cast<int>(state.range(0));
+    const bool scissored = state.range(1) != 0;
+    UseAtlases(true);
+    Setup();
+    if (scissored) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
+    DrawFuncs::setColor(DrawFuncs::kColorGreen);
+    auto print = [](int i) {
+        DrawFuncs::glPrint(font, 0.02f, 0.05f + (i % 10) * 0.12f, 0.05f + (i / 10 % 30) * 0.024f, 0, "FL%03d 7B", i);
+    };
+    for (auto _ : state) {
+        if (run == 0) {
+            for (int i = 0; i < kStrings; ++i) print(i);
+        } else {
+            for (int first = 0; first < kStrings; first += run) {
+                DrawFuncs::TextBatch batch;
+                for (int i = first; i < first + run && i < kStrings; ++i) print(i);
+            }
+        }
+        glFinish();
+    }
+    glDisable(GL_SCISSOR_TEST);
+    state.counters["per_string"] = benchmark::Counter(static_cast<double>(kStrings),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+    state.SetLabel(std::string(run == 0 ? "no batch" : "runs of " + std::to_string(run)) +
+                   (scissored ? ", scissored away" : ", drawn"));
+}
+BENCHMARK(BM_GlPrintRunsOfN)
+    ->ArgsProduct({{0, 1, 10, 100, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_Primitives5000Vertices(benchmark::State& state) {
     int vertices = 0;

@@ -13,6 +13,7 @@
 
 #include "shared/debug/debug.h"
 #include "shared/draw/palette.h"
+#include "shared/draw/text_queue.h"
 
 namespace DrawFuncs {
 
@@ -48,22 +49,6 @@ void callGlyphLists(uint32_t listBase, const unsigned char* text, size_t length)
 // An atlas may be magnified this much before the lists draw a sharper picture.
 constexpr float kLargestMagnification = 1.1f;
 
-// Window pixels of one unit of the current modelview space (the mean of its two axes).
-float pixelsPerUnit() {
-    GLfloat modelview[16], projection[16];
-    GLint viewport[4];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    auto axisPixels = [&](int column) {
-        const float vx = modelview[4 * column], vy = modelview[4 * column + 1];
-        const float clipX = projection[0] * vx + projection[4] * vy;
-        const float clipY = projection[1] * vx + projection[5] * vy;
-        return std::hypot(clipX * viewport[2] * 0.5f, clipY * viewport[3] * 0.5f);
-    };
-    return std::sqrt(axisPixels(0) * axisPixels(1));
-}
-
 // The atlas nearest in scale to emPixels, or null when the text is larger than every atlas can
 // show sharply (or the font has none).
 const GlyphAtlas* chooseAtlas(const Font& font, float emPixels) {
@@ -81,75 +66,61 @@ const GlyphAtlas* chooseAtlas(const Font& font, float emPixels) {
     return best;
 }
 
-// Texturing, blending, the texture environment and the binding as the text found them. Each
-// thread draws into its own context, so each keeps its own record. A print sets the atlas state
-// and puts the found state back when it ends, or, inside a TextBatch, when the batch ends: each
-// change makes a software rasteriser set its pipeline up again, a sixth of a label's cost.
-struct TextState {
-    int batchDepth = 0;
-    bool applied = false;
+// Texturing, blending, the texture environment and the binding as a print outside a batch found
+// them: it sets the atlas state for its quads and puts this back.
+struct FoundState {
     GLboolean textureOn = GL_FALSE;
     GLboolean blendOn = GL_FALSE;
     GLint binding = 0;
     GLint environment = GL_MODULATE;
-    uint32_t bound = 0;
 };
-thread_local TextState textState;
 
-void applyAtlasState(uint32_t texture) {
-    TextState& state = textState;
-    if (!state.applied) {
-        state.textureOn = glIsEnabled(GL_TEXTURE_2D);
-        state.blendOn = glIsEnabled(GL_BLEND);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &state.binding);
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &state.environment);
-        if (!state.textureOn) glEnable(GL_TEXTURE_2D);
-        if (!state.blendOn) glEnable(GL_BLEND);
-        // The glyph's coverage scales the alpha of the current colour.
-        if (state.environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        state.bound = static_cast<uint32_t>(state.binding);
-        state.applied = true;
+void applyAtlasState(uint32_t texture, FoundState* found) {
+    found->textureOn = glIsEnabled(GL_TEXTURE_2D);
+    found->blendOn = glIsEnabled(GL_BLEND);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &found->binding);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &found->environment);
+    if (!found->textureOn) glEnable(GL_TEXTURE_2D);
+    if (!found->blendOn) glEnable(GL_BLEND);
+    // The glyph's coverage scales the alpha of the current colour.
+    if (found->environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (static_cast<uint32_t>(found->binding) != texture) glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void restoreFoundState(uint32_t texture, const FoundState& found) {
+    if (found.environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, found.environment);
+    if (static_cast<uint32_t>(found.binding) != texture) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(found.binding));
+    if (!found.blendOn) glDisable(GL_BLEND);
+    if (!found.textureOn) glDisable(GL_TEXTURE_2D);
+}
+
+// Outside a batch the quads go straight to the rasteriser, in the print's own transform, one
+// glBegin/glEnd per string.
+struct ImmediateQuads {
+    void color(const float rgba[4]) { glColor4fv(rgba); }
+    void quad(const TextQuad& q) {
+        glTexCoord2f(q.s0, q.t0);
+        glVertex2f(q.x0, q.y0);
+        glTexCoord2f(q.s1, q.t0);
+        glVertex2f(q.x1, q.y0);
+        glTexCoord2f(q.s1, q.t1);
+        glVertex2f(q.x1, q.y1);
+        glTexCoord2f(q.s0, q.t1);
+        glVertex2f(q.x0, q.y1);
     }
-    if (state.bound != texture) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        state.bound = texture;
-    }
-}
+};
 
-void restoreFoundState() {
-    TextState& state = textState;
-    if (!state.applied) return;
-    if (state.environment != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.environment);
-    if (state.bound != static_cast<uint32_t>(state.binding))
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(state.binding));
-    if (!state.blendOn) glDisable(GL_BLEND);
-    if (!state.textureOn) glDisable(GL_TEXTURE_2D);
-    state.applied = false;
-}
-
-// The end of one print's atlas quads.
-void endAtlasPrint() {
-    if (textState.batchDepth == 0) restoreFoundState();
-}
-
-// The current colour, for the glyph vertices to carry: given inside the quads it travels with
-// them, where a colour left as the current value costs Mesa a state upload per string.
-void currentColor(float rgba[4]) {
-    glGetFloatv(GL_CURRENT_COLOR, rgba);
-}
+// Inside a batch they join the thread's queue.
+struct QueuedQuads {
+    TextQueue& queue;
+    void color(const float rgba[4]) { queue.setColor(rgba); }
+    void quad(const TextQuad& q) { queue.addQuad(q); }
+};
 
 // One glyph quad with its pen at (penX, baseline y) in unit space (y down), scale units per em.
-void atlasQuad(const AtlasGlyph& glyph, float penX, float y, float scale) {
-    const float left = penX + glyph.left * scale, right = penX + glyph.right * scale;
-    const float top = y - glyph.top * scale, bottom = y - glyph.bottom * scale;
-    glTexCoord2f(glyph.s0, glyph.t0);
-    glVertex2f(left, top);
-    glTexCoord2f(glyph.s1, glyph.t0);
-    glVertex2f(right, top);
-    glTexCoord2f(glyph.s1, glyph.t1);
-    glVertex2f(right, bottom);
-    glTexCoord2f(glyph.s0, glyph.t1);
-    glVertex2f(left, bottom);
+TextQuad glyphQuad(const AtlasGlyph& glyph, float penX, float y, float scale) {
+    return {penX + glyph.left * scale, y - glyph.top * scale, penX + glyph.right * scale, y - glyph.bottom * scale,
+            glyph.s0, glyph.t0, glyph.s1, glyph.t1};
 }
 
 bool isBlank(const AtlasGlyph& glyph) {
@@ -166,31 +137,50 @@ void callFilledList(const Font& font, unsigned char code, float penX, float y, f
     glPopMatrix();
 }
 
-// glPrint from an atlas: one batch of quads, then any glyphs that come from lists.
-void printFromAtlas(const Font& font, const GlyphAtlas& atlas, const unsigned char* text, size_t length, float x,
-                    float y, float scale) {
+// glPrint's quads in the colour given; true when some glyph comes from a list.
+template <class Quads>
+bool printQuads(Quads& out, const Font& font, const GlyphAtlas& atlas, const unsigned char* text, size_t length,
+                float x, float y, float scale, const float color[4]) {
     bool listGlyphs = false;
-    float color[4];
-    currentColor(color);
-    applyAtlasState(atlas.texture);
-    glBegin(GL_QUADS);
-    glColor4fv(color);
+    out.color(color);
     float pen = x;
     for (size_t i = 0; i < length; ++i) {
         const unsigned char code = text[i];
         if (font.fromList[code])
             listGlyphs = true;
         else if (!isBlank(atlas.glyphs[code]))
-            atlasQuad(atlas.glyphs[code], pen, y, scale);
+            out.quad(glyphQuad(atlas.glyphs[code], pen, y, scale));
         pen += font.filledMetrics[code].cellIncX * scale;
     }
-    glEnd();
-    if (!listGlyphs) {
-        endAtlasPrint();
-        return;
+    return listGlyphs;
+}
+
+// glPrint from an atlas: its quads, then any glyphs that come from lists.
+void printFromAtlas(const Font& font, const GlyphAtlas& atlas, const TextView& view, const unsigned char* text,
+                    size_t length, float x, float y, float scale) {
+    // The colour travels inside the quads: left as the current value it costs Mesa a state
+    // upload per string.
+    float color[4];
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    bool listGlyphs = false;
+    TextQueue& queue = TextQueue::forThread();
+    if (queue.depth() > 0) {
+        queue.beginPrint(atlas.texture, view, length);
+        QueuedQuads out{queue};
+        listGlyphs = printQuads(out, font, atlas, text, length, x, y, scale, color);
+        // The list glyphs draw over the quads before them.
+        if (listGlyphs) queue.flush();
+    } else {
+        FoundState found;
+        applyAtlasState(atlas.texture, &found);
+        glBegin(GL_QUADS);
+        ImmediateQuads out;
+        listGlyphs = printQuads(out, font, atlas, text, length, x, y, scale, color);
+        glEnd();
+        restoreFoundState(atlas.texture, found);
     }
-    restoreFoundState();
-    pen = x;
+    if (!listGlyphs) return;
+    float pen = x;
     for (size_t i = 0; i < length; ++i) {
         if (font.fromList[text[i]]) callFilledList(font, text[i], pen, y, scale);
         pen += font.filledMetrics[text[i]].cellIncX * scale;
@@ -207,76 +197,102 @@ void resolveColor(unsigned index, float current[4]) {
     Log(kLogError, "DrawFuncs", "Unknown color.");
 }
 
-// glPrintExt from an atlas: one batch of quads, then any glyphs that come from lists.
-void printExtFromAtlas(const Font& font, const GlyphAtlas& atlas, const char* text, int count, float x, float y,
-                       const float* size, const float* advance, const unsigned* background, const unsigned* textColor) {
+// A glPrintExt row as the atlas draws it: per character its background and glyph colour.
+struct ExtRow {
+    const char* text;
+    int count;
+    float x, y;
+    const float* size;
+    const float* advance;
     float colors[kPrintExtMaxCount][2][4];
+};
+
+// Background and glyph of each character in turn, as the lists draw them, so a background
+// still covers what it covered; the backgrounds sample the atlas's solid block. True when some
+// glyph comes from a list.
+template <class Quads>
+bool printExtQuads(Quads& out, const Font& font, const GlyphAtlas& atlas, const ExtRow& row) {
+    bool listGlyphs = false;
+    float pen = row.x;
+    const float y = row.y;
+    for (int i = 0; i < row.count; ++i) {
+        const unsigned char code = static_cast<unsigned char>(row.text[i]);
+        if (hasGlyph(code)) {
+            const GlyphMetrics& metrics = font.filledMetrics[code];
+            const float scale = row.size[i] / font.nominalHeight;
+            out.color(row.colors[i][0]);
+            out.quad({pen, y, pen + metrics.blackBoxX * scale, y - metrics.blackBoxY * scale, atlas.solidS,
+                      atlas.solidT, atlas.solidS, atlas.solidT});
+            if (font.fromList[code]) {
+                listGlyphs = true;
+            } else if (!isBlank(atlas.glyphs[code])) {
+                out.color(row.colors[i][1]);
+                out.quad(glyphQuad(atlas.glyphs[code], pen, y, scale));
+            }
+        }
+        pen += row.advance[i];
+    }
+    return listGlyphs;
+}
+
+// glPrintExt from an atlas: its quads, then any glyphs that come from lists.
+void printExtFromAtlas(const Font& font, const GlyphAtlas& atlas, const TextView& view, ExtRow& row,
+                       const unsigned* background, const unsigned* textColor) {
     float current[4];
     glGetFloatv(GL_CURRENT_COLOR, current);
-    for (int i = 0; i < count; ++i) {
-        if (!hasGlyph(static_cast<unsigned char>(text[i]))) continue;
+    for (int i = 0; i < row.count; ++i) {
+        if (!hasGlyph(static_cast<unsigned char>(row.text[i]))) continue;
         resolveColor(background[i], current);
-        std::memcpy(colors[i][0], current, sizeof(current));
+        std::memcpy(row.colors[i][0], current, sizeof(current));
         resolveColor(textColor[i], current);
-        std::memcpy(colors[i][1], current, sizeof(current));
+        std::memcpy(row.colors[i][1], current, sizeof(current));
     }
 
-    // Background and glyph of each character in turn, as the lists draw them, so a background
-    // still covers what it covered; the backgrounds sample the atlas's solid block.
     bool listGlyphs = false;
-    {
-        applyAtlasState(atlas.texture);
+    TextQueue& queue = TextQueue::forThread();
+    if (queue.depth() > 0) {
+        queue.beginPrint(atlas.texture, view, 2 * static_cast<size_t>(row.count));
+        QueuedQuads out{queue};
+        listGlyphs = printExtQuads(out, font, atlas, row);
+        if (listGlyphs) queue.flush();
+    } else {
+        FoundState found;
+        applyAtlasState(atlas.texture, &found);
         glBegin(GL_QUADS);
-        float pen = x;
-        for (int i = 0; i < count; ++i) {
-            const unsigned char code = static_cast<unsigned char>(text[i]);
-            if (hasGlyph(code)) {
-                const GlyphMetrics& metrics = font.filledMetrics[code];
-                const float scale = size[i] / font.nominalHeight;
-                glColor4fv(colors[i][0]);
-                glTexCoord2f(atlas.solidS, atlas.solidT);
-                glVertex2f(pen, y);
-                glVertex2f(pen + metrics.blackBoxX * scale, y);
-                glVertex2f(pen + metrics.blackBoxX * scale, y - metrics.blackBoxY * scale);
-                glVertex2f(pen, y - metrics.blackBoxY * scale);
-                if (font.fromList[code]) {
-                    listGlyphs = true;
-                } else if (!isBlank(atlas.glyphs[code])) {
-                    glColor4fv(colors[i][1]);
-                    atlasQuad(atlas.glyphs[code], pen, y, scale);
-                }
-            }
-            pen += advance[i];
-        }
+        ImmediateQuads out;
+        listGlyphs = printExtQuads(out, font, atlas, row);
         glEnd();
+        restoreFoundState(atlas.texture, found);
     }
-    if (listGlyphs)
-        restoreFoundState();
-    else
-        endAtlasPrint();
     if (listGlyphs) {
-        float pen = x;
-        for (int i = 0; i < count; ++i) {
-            const unsigned char code = static_cast<unsigned char>(text[i]);
+        float pen = row.x;
+        for (int i = 0; i < row.count; ++i) {
+            const unsigned char code = static_cast<unsigned char>(row.text[i]);
             if (hasGlyph(code) && font.fromList[code]) {
-                glColor4fv(colors[i][1]);
-                callFilledList(font, code, pen, y, size[i] / font.nominalHeight);
+                glColor4fv(row.colors[i][1]);
+                callFilledList(font, code, pen, row.y, row.size[i] / font.nominalHeight);
             }
-            pen += advance[i];
+            pen += row.advance[i];
         }
     }
     // The colour is left at the last one set, as drawing character by character leaves it.
     glColor4fv(current);
 }
 
+// Text the lists draw goes over what a batch holds so far.
+void flushHeldText() {
+    TextQueue& queue = TextQueue::forThread();
+    if (queue.depth() > 0) queue.flush();
+}
+
 }  // namespace
 
 TextBatch::TextBatch() {
-    ++textState.batchDepth;
+    TextQueue::forThread().enterBatch();
 }
 
 TextBatch::~TextBatch() {
-    if (--textState.batchDepth == 0) restoreFoundState();
+    TextQueue::forThread().leaveBatch();
 }
 
 void glPrint(const std::shared_ptr<Font>& font, float size, float x, float y, unsigned flags, const char* format,
@@ -312,13 +328,15 @@ void glPrint(const std::shared_ptr<Font>& font, float size, float x, float y, un
     const bool outline = font->outlinePass || (flags & kTextOutline);
     if (!font->atlases.empty() && (font->outlinePass || !outline)) {
         // One em is `scale` units.
-        if (const GlyphAtlas* atlas = chooseAtlas(*font, scale * pixelsPerUnit())) {
-            printFromAtlas(*font, *atlas, text, length, x, y, scale);
+        TextView view;
+        readTextView(&view);
+        if (const GlyphAtlas* atlas = chooseAtlas(*font, scale * pixelsPerUnit(view))) {
+            printFromAtlas(*font, *atlas, view, text, length, x, y, scale);
             return;
         }
     }
 
-    restoreFoundState();
+    flushHeldText();
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
     glScalef(scale, scale, 1.0f);
@@ -367,13 +385,16 @@ void glPrintExt(const std::shared_ptr<Font>& font, float x, float y, unsigned fl
     if (!font->atlases.empty() && count > 0) {
         float largest = 0.0f;
         for (int i = 0; i < count; ++i) largest = std::max(largest, size[i]);
-        if (const GlyphAtlas* atlas = chooseAtlas(*font, largest / font->nominalHeight * pixelsPerUnit())) {
-            printExtFromAtlas(*font, *atlas, text, count, x, y, size, advance, background, textColor);
+        TextView view;
+        readTextView(&view);
+        if (const GlyphAtlas* atlas = chooseAtlas(*font, largest / font->nominalHeight * pixelsPerUnit(view))) {
+            ExtRow row{text, count, x, y, size, advance, {}};
+            printExtFromAtlas(*font, *atlas, view, row, background, textColor);
             return;
         }
     }
 
-    restoreFoundState();
+    flushHeldText();
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);

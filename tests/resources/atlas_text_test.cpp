@@ -225,7 +225,7 @@ TEST_F(AtlasText, WritersLeaveTexturingBlendingAndTheColourAsExpected) {
     glDeleteTextures(1, &panel);
 }
 
-TEST_F(AtlasText, ABatchKeepsTheTextStateBetweenPrintsAndPutsBackWhatItFoundAtItsEnd) {
+TEST_F(AtlasText, ABatchLeavesTheCallersStateBetweenPrintsAndPutsBackWhatItFoundAtItsEnd) {
     GLuint panel = 0;
     glGenTextures(1, &panel);
     glDisable(GL_TEXTURE_2D);
@@ -237,17 +237,17 @@ TEST_F(AtlasText, ABatchKeepsTheTextStateBetweenPrintsAndPutsBackWhatItFoundAtIt
     {
         DrawFuncs::TextBatch outer;
         DrawFuncs::glPrint(font, 0.1f, 0.2f, 0.5f, 0, "AB");
-        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "left on for the next label";
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "the quads are held: nothing set for them yet";
         {
             DrawFuncs::TextBatch inner;
             DrawFuncs::glPrint(font, 0.06f, 0.2f, 0.3f, 0, "CD");
             DrawFuncs::glPrintExt(font, 0.2f, 0.8f, 0, "AB", 2, size, advance, background, text);
         }
-        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "the outer batch still runs";
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "the inner batch ends without drawing";
         // Text beyond every atlas comes from the lists, which draw untextured.
         auto large = CaptureFeedback([&] { DrawFuncs::glPrint(font, 0.8f, 0.2f, 0.9f, 0, "A"); });
         EXPECT_FALSE(large.empty());
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "put back before the lists draw";
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "the held quads drawn and the state put back before the lists draw";
         DrawFuncs::glPrint(font, 0.1f, 0.2f, 0.5f, 0, "AB");
     }
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));

@@ -41,9 +41,15 @@ void Setup() {
     DrawFuncs::setupDisplay(0, 0, w, h, DrawFuncs::kAspectDisplayUnit);
 }
 
-// 1 000 strings of 8 characters in a 25 x 40 grid, in three sizes and five colours.
-void PrintStrings() {
+// 1 000 strings of 8 characters in a 25 x 40 grid, in three sizes and five colours; with run > 0
+// each run of that many strings in a TextBatch of its own (a display's block of labels).
+void PrintStrings(int run = 0) {
+    std::optional<DrawFuncs::TextBatch> batch;
     for (int i = 0; i < 1000; ++i) {
+        if (run > 0 && i % run == 0) {
+            batch.reset();
+            batch.emplace();
+        }
         DrawFuncs::setColor(i % 5);
         const float x = 0.05f + (i % 25) * 0.05f;
         const float y = 0.03f + (i / 25) * 0.024f;
@@ -186,9 +192,10 @@ void BM_Primitives5000Vertices(benchmark::State& state) {
 BENCHMARK(BM_Primitives5000Vertices)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A whole frame as a render thread draws it: clear, a stencil-clipped disc, 1 000 strings (one
-// at a time, or in one batch), about 5 000 primitive vertices, swap.
+// at a time, or in TextBatch runs of 25, a grid row, or of all 1 000), about 5 000 primitive
+// vertices, swap.
 void BM_Frame(benchmark::State& state) {
-    const bool batched = state.range(0) == kAtlasBatch;
+    const int run = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Setup();
         DrawFuncs::beginStencilClip(false);
@@ -197,19 +204,15 @@ void BM_Frame(benchmark::State& state) {
         DrawFuncs::setColor(DrawFuncs::kColorSkyBlue);
         DrawFuncs::fillCircle(0.66f, 0.4f, 0.4f);
         DrawFuncs::endStencilClip();
-        {
-            std::optional<DrawFuncs::TextBatch> batch;
-            if (batched) batch.emplace();
-            PrintStrings();
-        }
+        PrintStrings(run);
         DrawPrimitives();
         context->SwapBuffers();
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(TextPathLabel(batched ? kAtlasBatch : kAtlas));
+    state.SetLabel(run == 0 ? "atlas" : "atlas, runs of " + std::to_string(run));
 }
-BENCHMARK(BM_Frame)->Arg(kAtlas)->Arg(kAtlasBatch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Frame)->Arg(0)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
@@ -234,7 +237,7 @@ int main(int argc, char** argv) {
         UseAtlases(fromAtlas);
         for (int i = 0; i < 3; ++i) {
             Setup();
-            PrintStrings();
+            PrintStrings(fromAtlas ? i * 500 : 0);
             DrawPrimitives();
             glFinish();
         }

@@ -1,6 +1,6 @@
-// glPrint and glPrintExt: from the font's glyph atlases as one batch of textured quads per
-// string where a size class fits, else over the host's glyph lists (one list per byte, each
-// ending with a move by its advance).
+// glPrint and glPrintExt: from the font's glyph atlases as textured quads where a size class
+// fits (one glBegin/glEnd per string, or held in the thread's TextQueue while a TextBatch lives),
+// else over the host's glyph lists (one list per byte, each ending with a move by its advance).
 #include "shared/draw/text.h"
 
 #include <GL/gl.h>

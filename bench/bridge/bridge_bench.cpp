@@ -11,7 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +33,12 @@
 namespace {
 
 constexpr int kChanges = 10000;
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -147,11 +156,15 @@ void BM_BlockChangeLatency(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             system.position.onGround = 1;
+            double publishCpu = 0.0;
             for (int i = 0; i < kChanges; ++i) {
                 system.position.latitude = Now();
+                const double cpu = ThreadCpuSeconds();
                 source.PublishIfChanged(kDataPosition);
+                publishCpu += ThreadCpuSeconds() - cpu;
                 std::this_thread::sleep_for(std::chrono::microseconds(1000));
             }
+            state.counters["source_cpu_us_per_change"] = publishCpu * 1e6 / kChanges;
             // The end mark: a change the display does not measure. Keep-last history may have
             // replaced a few changes by later ones; those count as not arrived.
             system.position.onGround = 2;
@@ -220,14 +233,30 @@ void BM_FlightDeckBytesAt100Hz(benchmark::State& state) {
     const int seconds = 5;
     for (auto _ : state) {
         const uint64_t bytes = source.BytesSent();
+        const uint64_t database = source.BytesSentFor(kDataNavDatabase);
         const uint64_t samples = source.SamplesSent();
+        std::map<int32_t, uint64_t> before;
+        for (int32_t id : settings.blocks) before[id] = source.BytesSentFor(id);
+        double bridgeCpu = 0.0;
         for (int i = 0; i < seconds * 100; ++i) {
             system->SimulationStep(0.01f);
+            const double cpu = ThreadCpuSeconds();
             source.Step();
+            bridgeCpu += ThreadCpuSeconds() - cpu;
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);
         }
-        state.counters["bytes_per_s"] = static_cast<double>(source.BytesSent() - bytes) / seconds;
+        state.counters["bridge_cpu_us_per_step"] = bridgeCpu * 1e6 / (seconds * 100);
+        for (int32_t id : settings.blocks) {
+            const uint64_t sent = source.BytesSentFor(id) - before[id];
+            if (sent > 0 && id != kDataNavDatabase)
+                state.counters["block_" + std::to_string(id) + "_bytes_per_s"] = static_cast<double>(sent) / seconds;
+        }
+        // The navigation database goes once, when loaded: its size is reported on its own.
+        const uint64_t databaseNow = source.BytesSentFor(kDataNavDatabase);
+        state.counters["bytes_per_s"] =
+            static_cast<double>(source.BytesSent() - bytes - (databaseNow - database)) / seconds;
+        state.counters["database_bytes"] = static_cast<double>(databaseNow);
         state.counters["samples_per_s"] = static_cast<double>(source.SamplesSent() - samples) / seconds;
     }
     source.Stop();

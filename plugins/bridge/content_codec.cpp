@@ -111,14 +111,47 @@ void EncodeFailures(const DataFailures& block, ByteWriter& writer) {
     }
 }
 
+// Field by field, so that padding (whatever a copy left there) never looks like a change. The
+// performance record has none; the database pointer means nothing on another machine.
+static_assert(sizeof(PerfInitRecord) == 30 * 4, "the performance record is thirty 32-bit entries");
+
+template <typename Io>
+bool FlightManagementFields(Io& io, DataFlightManagement& block) {
+    bool ok = io.U8(&block.valid) && io.I32(&block.phase) && io.I32(&block.speedV1) && io.I32(&block.speedVR) &&
+              io.I32(&block.speedV2) && io.F32(&block.speedVref) && io.F32(&block.landingFlaps);
+    for (float& speed : block.flapSpeeds) ok = ok && io.F32(&speed);
+    ok = ok && io.U8(&block.flapSpeedsValid) && io.F64(&block.latitude) && io.F64(&block.longitude) &&
+         io.F32(&block.referenceElevation) && io.F32(&block.flightTime) && io.F32(&block.transitionAltitude) &&
+         io.Raw(&block.perfModified, sizeof block.perfModified) && io.Raw(&block.perfActive, sizeof block.perfActive);
+    TakeoffRecord& t = block.takeoff;
+    for (PerfWhole* whole : {&t.takeoffFlaps}) ok = ok && io.I32(&whole->value) && io.I32(&whole->source);
+    for (PerfValue* value : {&t.trim, &t.takeoffCg, &t.takeoffN1})
+        ok = ok && io.F32(&value->value) && io.I32(&value->source);
+    for (PerfWhole* whole : {&t.computedV1, &t.computedVR, &t.computedV2})
+        ok = ok && io.I32(&whole->value) && io.I32(&whole->source);
+    ok = ok && io.U8(&t.qrhSpeeds);
+    for (PerfValue* value : {&t.takeoffWeight, &t.runwayWindDirection, &t.runwayWindSpeed, &t.runwaySlope,
+                             &t.runwayHeading, &t.assumedTemperature, &t.outsideAirTemperature})
+        ok = ok && io.F32(&value->value) && io.I32(&value->source);
+    return ok && io.I32(&t.runwayCondition) && io.I32(&t.takeoffThrust);
+}
+
+// Lets the writer walk the same field list as the reader.
+struct FieldWriter {
+    ByteWriter& writer;
+    bool U8(const uint8_t* value) { return writer.U8(*value), true; }
+    bool I32(const int32_t* value) { return writer.I32(*value), true; }
+    bool F32(const float* value) { return writer.F32(*value), true; }
+    bool F64(const double* value) { return writer.F64(*value), true; }
+    bool Raw(const void* data, size_t size) { return writer.Raw(data, size), true; }
+};
+
 void EncodeFlightManagement(const DataFlightManagement& block, ByteWriter& writer) {
-    static_assert(std::is_trivially_copyable<DataFlightManagement>::value, "block 6 goes byte for byte");
-    // Byte for byte but for the database pointer, which means nothing on another machine.
+    static_assert(std::is_trivially_copyable<DataFlightManagement>::value, "block 6 is copied whole");
     DataFlightManagement copy;
     std::memcpy(static_cast<void*>(&copy), &block, sizeof copy);
-    copy.navDatabase = nullptr;
-    writer.U32(static_cast<uint32_t>(sizeof copy));
-    writer.Raw(&copy, sizeof copy);
+    FieldWriter fields{writer};
+    FlightManagementFields(fields, copy);
 }
 
 }  // namespace
@@ -233,10 +266,8 @@ bool DecodeFailures(const uint8_t* data, size_t size, RemoteFailures* out) {
 
 bool DecodeFlightManagement(const uint8_t* data, size_t size, DataFlightManagement* out) {
     ByteReader reader(data, size);
-    uint32_t layout = 0;
     DataFlightManagement block;
-    if (!reader.U32(&layout) || layout != sizeof block || !reader.Raw(&block, sizeof block) || !reader.AtEnd())
-        return false;
+    if (!FlightManagementFields(reader, block) || !reader.AtEnd()) return false;
     block.navDatabase = nullptr;
     std::memcpy(static_cast<void*>(out), &block, sizeof block);
     return true;

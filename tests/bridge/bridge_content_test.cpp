@@ -1,5 +1,6 @@
 // Blocks that hold texts or pointers: what a display rebuilds is what the source had, damaged
 // input is refused whole, and the pointers readers were given stay valid as new samples come.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -174,6 +175,22 @@ TEST(BridgeContent, DamagedOrForeignContentIsRefusedWhole) {
     failures[failures.size() - 4] = 9;
     RemoteFailures decoded;
     EXPECT_FALSE(DecodeFailures(failures.data(), failures.size(), &decoded));
+}
+
+TEST(BridgeContent, PaddingNeverLooksLikeAChange) {
+    SourceBlocks source;
+    const Bytes clean = Encoded(source, kDataFlightManagement);
+    // Whatever a copy left between the fields.
+    auto* bytes = reinterpret_cast<uint8_t*>(&source.management);
+    for (size_t i = offsetof(DataFlightManagement, valid) + 1; i < offsetof(DataFlightManagement, phase); ++i)
+        bytes[i] = 0xab;
+    const size_t takeoff = offsetof(DataFlightManagement, takeoff);
+    for (size_t i = takeoff + offsetof(TakeoffRecord, qrhSpeeds) + 1;
+         i < takeoff + offsetof(TakeoffRecord, takeoffWeight); ++i)
+        bytes[i] = 0xcd;
+    EXPECT_EQ(Encoded(source, kDataFlightManagement), clean);
+    source.management.takeoff.qrhSpeeds = 0;
+    EXPECT_NE(Encoded(source, kDataFlightManagement), clean);
 }
 
 TEST(BridgeContent, PointersHandedOutStayValidAcrossSamples) {

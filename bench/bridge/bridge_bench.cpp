@@ -24,11 +24,16 @@
 #include "host/system/system.h"
 #include "plugins/bridge/bridge_display.h"
 #include "plugins/bridge/bridge_source.h"
+#include "plugins/bridge/database_codec.h"
+#include "plugins/bridge/remote_database.h"
 #include "tests/support/null_system.h"
 #include "tests/support/simhost_process.h"
 #include "tests/support/temp_folder.h"
+#include "varnel/airport.h"
+#include "varnel/airway.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_position.h"
+#include "varnel/waypoint.h"
 
 namespace {
 
@@ -264,6 +269,55 @@ void BM_FlightDeckBytesAt100Hz(benchmark::State& state) {
     Config::ClearRegistry();
 }
 BENCHMARK(BM_FlightDeckBytesAt100Hz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Block 1 of a database the size of a real one: encoded once on the source's simulation thread,
+// decoded once on a display's.
+void BM_DatabaseEncodeDecode(benchmark::State& state) {
+    Bridge::RemoteDatabase database;
+    for (int i = 0; i < 250000; ++i) {
+        auto* fix = new Waypoint();
+        fix->ident = "W" + std::to_string(i % 100000);
+        fix->latitude = (i % 1800) * 0.1 - 90.0;
+        fix->longitude = (i % 3600) * 0.1 - 180.0;
+        database.AddObject(fix);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        auto* airport = new Airport();
+        airport->ident = "A" + std::to_string(i);
+        airport->name = "AIRPORT " + std::to_string(i);
+        for (int r = 0; r < 4; ++r) {
+            auto* runway = new Runway();
+            runway->ident = std::to_string(r + 1) + "L";
+            airport->runways.push_back(runway);
+        }
+        database.AddObject(airport);
+    }
+    for (int i = 0; i < 10000; ++i) {
+        auto* airway = new Airway();
+        airway->name = "J" + std::to_string(i);
+        for (int s = 0; s < 10; ++s)
+            airway->segments.push_back(new AirwaySegment{database.GetObjects()[(i * 10 + s) % 250000],
+                                                         database.GetObjects()[(i * 10 + s + 1) % 250000], 0, 0, 0});
+        database.AddAirway(airway);
+    }
+    double encodeCpu = 0.0, decodeCpu = 0.0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Bridge::Bytes encoded;
+        double cpu = ThreadCpuSeconds();
+        Bridge::EncodeDatabase(database, encoded);
+        encodeCpu += ThreadCpuSeconds() - cpu;
+        cpu = ThreadCpuSeconds();
+        std::unique_ptr<Bridge::RemoteDatabase> copy = Bridge::DecodeDatabase(encoded.data(), encoded.size());
+        decodeCpu += ThreadCpuSeconds() - cpu;
+        if (!copy) state.SkipWithError("refused");
+        bytes = encoded.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["encode_cpu_ms"] = encodeCpu * 1e3 / static_cast<double>(state.iterations());
+    state.counters["decode_cpu_ms"] = decodeCpu * 1e3 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DatabaseEncodeDecode)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -333,9 +333,11 @@ TEST_F(BridgeLink, WritesAcrossSourceRestartsAreAppliedOnceInOrder) {
     ASSERT_TRUE(source.Start(sourceFolder.Path()));
     type(10);
     // Writes arrive in order: once the last is in, a write sent twice would be in too.
-    ASSERT_TRUE(StepUntil([&] { return RecordedKeys().size() >= typed.size(); }))
-        << ::testing::PrintToString(RecordedKeys());
-    EXPECT_EQ(RecordedKeys(), typed);
+    // Letters, shown as text when they differ.
+    auto text = [](const std::vector<int32_t>& keys) { return std::string(keys.begin(), keys.end()); };
+    ASSERT_TRUE(StepUntil([&] { return RecordedKeys().size() >= typed.size(); })) << text(RecordedKeys()) << "\n"
+                                                                                  << text(typed);
+    EXPECT_EQ(text(RecordedKeys()), text(typed));
 }
 
 TEST_F(BridgeLink, SourceKilledAndRestartedLosesNoKey) {

@@ -11,7 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,15 +24,26 @@
 #include "host/system/system.h"
 #include "plugins/bridge/bridge_display.h"
 #include "plugins/bridge/bridge_source.h"
+#include "plugins/bridge/database_codec.h"
+#include "plugins/bridge/remote_database.h"
 #include "tests/support/null_system.h"
 #include "tests/support/simhost_process.h"
 #include "tests/support/temp_folder.h"
+#include "varnel/airport.h"
+#include "varnel/airway.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_position.h"
+#include "varnel/waypoint.h"
 
 namespace {
 
 constexpr int kChanges = 10000;
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -147,11 +161,15 @@ void BM_BlockChangeLatency(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             system.position.onGround = 1;
+            double publishCpu = 0.0;
             for (int i = 0; i < kChanges; ++i) {
                 system.position.latitude = Now();
+                const double cpu = ThreadCpuSeconds();
                 source.PublishIfChanged(kDataPosition);
+                publishCpu += ThreadCpuSeconds() - cpu;
                 std::this_thread::sleep_for(std::chrono::microseconds(1000));
             }
+            state.counters["source_cpu_us_per_change"] = publishCpu * 1e6 / kChanges;
             // The end mark: a change the display does not measure. Keep-last history may have
             // replaced a few changes by later ones; those count as not arrived.
             system.position.onGround = 2;
@@ -220,14 +238,30 @@ void BM_FlightDeckBytesAt100Hz(benchmark::State& state) {
     const int seconds = 5;
     for (auto _ : state) {
         const uint64_t bytes = source.BytesSent();
+        const uint64_t database = source.BytesSentFor(kDataNavDatabase);
         const uint64_t samples = source.SamplesSent();
+        std::map<int32_t, uint64_t> before;
+        for (int32_t id : settings.blocks) before[id] = source.BytesSentFor(id);
+        double bridgeCpu = 0.0;
         for (int i = 0; i < seconds * 100; ++i) {
             system->SimulationStep(0.01f);
+            const double cpu = ThreadCpuSeconds();
             source.Step();
+            bridgeCpu += ThreadCpuSeconds() - cpu;
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);
         }
-        state.counters["bytes_per_s"] = static_cast<double>(source.BytesSent() - bytes) / seconds;
+        state.counters["bridge_cpu_us_per_step"] = bridgeCpu * 1e6 / (seconds * 100);
+        for (int32_t id : settings.blocks) {
+            const uint64_t sent = source.BytesSentFor(id) - before[id];
+            if (sent > 0 && id != kDataNavDatabase)
+                state.counters["block_" + std::to_string(id) + "_bytes_per_s"] = static_cast<double>(sent) / seconds;
+        }
+        // The navigation database goes once, when loaded: its size is reported on its own.
+        const uint64_t databaseNow = source.BytesSentFor(kDataNavDatabase);
+        state.counters["bytes_per_s"] =
+            static_cast<double>(source.BytesSent() - bytes - (databaseNow - database)) / seconds;
+        state.counters["database_bytes"] = static_cast<double>(databaseNow);
         state.counters["samples_per_s"] = static_cast<double>(source.SamplesSent() - samples) / seconds;
     }
     source.Stop();
@@ -235,6 +269,55 @@ void BM_FlightDeckBytesAt100Hz(benchmark::State& state) {
     Config::ClearRegistry();
 }
 BENCHMARK(BM_FlightDeckBytesAt100Hz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Block 1 of a database the size of a real one: encoded once on the source's simulation thread,
+// decoded once on a display's.
+void BM_DatabaseEncodeDecode(benchmark::State& state) {
+    Bridge::RemoteDatabase database;
+    for (int i = 0; i < 250000; ++i) {
+        auto* fix = new Waypoint();
+        fix->ident = "W" + std::to_string(i % 100000);
+        fix->latitude = (i % 1800) * 0.1 - 90.0;
+        fix->longitude = (i % 3600) * 0.1 - 180.0;
+        database.AddObject(fix);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        auto* airport = new Airport();
+        airport->ident = "A" + std::to_string(i);
+        airport->name = "AIRPORT " + std::to_string(i);
+        for (int r = 0; r < 4; ++r) {
+            auto* runway = new Runway();
+            runway->ident = std::to_string(r + 1) + "L";
+            airport->runways.push_back(runway);
+        }
+        database.AddObject(airport);
+    }
+    for (int i = 0; i < 10000; ++i) {
+        auto* airway = new Airway();
+        airway->name = "J" + std::to_string(i);
+        for (int s = 0; s < 10; ++s)
+            airway->segments.push_back(new AirwaySegment{database.GetObjects()[(i * 10 + s) % 250000],
+                                                         database.GetObjects()[(i * 10 + s + 1) % 250000], 0, 0, 0});
+        database.AddAirway(airway);
+    }
+    double encodeCpu = 0.0, decodeCpu = 0.0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Bridge::Bytes encoded;
+        double cpu = ThreadCpuSeconds();
+        Bridge::EncodeDatabase(database, encoded);
+        encodeCpu += ThreadCpuSeconds() - cpu;
+        cpu = ThreadCpuSeconds();
+        std::unique_ptr<Bridge::RemoteDatabase> copy = Bridge::DecodeDatabase(encoded.data(), encoded.size());
+        decodeCpu += ThreadCpuSeconds() - cpu;
+        if (!copy) state.SkipWithError("refused");
+        bytes = encoded.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["encode_cpu_ms"] = encodeCpu * 1e3 / static_cast<double>(state.iterations());
+    state.counters["decode_cpu_ms"] = decodeCpu * 1e3 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DatabaseEncodeDecode)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

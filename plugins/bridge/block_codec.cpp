@@ -17,10 +17,12 @@
 #include "varnel/data_heading.h"
 #include "varnel/data_hydraulics.h"
 #include "varnel/data_ids.h"
+#include "varnel/data_irs_position.h"
 #include "varnel/data_landing_gear.h"
 #include "varnel/data_mcp.h"
 #include "varnel/data_mcp_command.h"
 #include "varnel/data_position.h"
+#include "varnel/data_radio_nav.h"
 #include "varnel/data_routes.h"
 #include "varnel/data_sim_commands.h"
 #include "varnel/data_standby_panel.h"
@@ -30,6 +32,8 @@
 #include "varnel/data_yad_command.h"
 #include "varnel/nav_object.h"
 #include "varnel/pex_key.h"
+#include "varnel/procedures.h"
+#include "varnel/runway.h"
 
 namespace Bridge {
 
@@ -38,7 +42,10 @@ namespace {
 // Raise when an encoding changes in a way its layout size does not show.
 constexpr uint32_t kPlainVersion = 1;
 constexpr uint32_t kScreenVersion = 1;
-constexpr uint32_t kRoutesVersion = 1;
+// 2: the runways and procedures chosen at either end, and each leg's altitude window.
+constexpr uint32_t kRoutesVersion = 2;
+constexpr uint32_t kContentVersion = 1;
+constexpr uint32_t kDatabaseVersion = 1;
 
 constexpr size_t kTextLimit = 4096;
 constexpr uint32_t kLegLimit = 4096;
@@ -80,6 +87,20 @@ BlockFormat FormatOf(int32_t id) {
         case kDataLandingGear: return Plain<DataLandingGear>();
         case kDataGpsPosition: return Plain<DataGpsPosition>();
         case kDataTrafficDensity: return Plain<DataTrafficDensity>();
+        // Despite sharing a header with the receiver block, these two hold no text.
+        case kDataRadioNav: return Plain<DataRadioNav>();
+        case kDataTransponder: return Plain<DataTransponder>();
+        // Written through its pointer by the flight management, which runs on the source only:
+        // a display has no writer of its own for it.
+        case kDataIrsPosition: return Plain<DataIrsPosition>();
+        case kDataFlightIdent:
+        case kDataFma:
+        case kDataAirData:
+        case kDataPayload:
+        case kDataNavReceiver:
+        case kDataFailures:
+        case kDataFlightManagement: return BlockFormat{BlockKind::kContent, 0, kContentVersion};
+        case kDataNavDatabase: return BlockFormat{BlockKind::kDatabase, 0, kDatabaseVersion};
         default: return BlockFormat{};
     }
 }
@@ -199,9 +220,42 @@ bool DecodeFix(ByteReader& reader, RemoteFix* fix) {
            reader.F64(&fix->longitude) && reader.Raw(&fix->elevation, sizeof fix->elevation);
 }
 
+void EncodeProcedure(const Procedure* procedure, ByteWriter& writer) {
+    writer.U8(procedure ? 1 : 0);
+    if (!procedure) return;
+    writer.Text(procedure->name);
+    writer.Text(procedure->runway);
+}
+
+bool DecodeProcedure(ByteReader& reader, RemoteProcedure* procedure) {
+    uint8_t present = 0;
+    if (!reader.U8(&present) || present > 1) return false;
+    procedure->present = present == 1;
+    return !procedure->present || (reader.Text(&procedure->name, 64) && reader.Text(&procedure->runway, 64));
+}
+
+void EncodeTerminal(const TerminalSelection& terminal, ByteWriter& writer) {
+    EncodeFix(terminal.airport, writer);
+    EncodeFix(terminal.departureRunway, writer);
+    EncodeFix(terminal.arrivalRunway, writer);
+    for (const Procedure* procedure : {terminal.sid, terminal.sidTransition, terminal.star, terminal.starTransition,
+                                       terminal.approach, terminal.approachTransition})
+        EncodeProcedure(procedure, writer);
+}
+
+bool DecodeTerminal(ByteReader& reader, RemoteTerminal* terminal) {
+    if (!DecodeFix(reader, &terminal->airport) || !DecodeFix(reader, &terminal->departureRunway) ||
+        !DecodeFix(reader, &terminal->arrivalRunway))
+        return false;
+    for (RemoteProcedure* procedure : {&terminal->sid, &terminal->sidTransition, &terminal->star,
+                                       &terminal->starTransition, &terminal->approach, &terminal->approachTransition})
+        if (!DecodeProcedure(reader, procedure)) return false;
+    return true;
+}
+
 void EncodeRoute(const RouteImage& route, ByteWriter& writer) {
-    EncodeFix(route.departure.airport, writer);
-    EncodeFix(route.arrival.airport, writer);
+    EncodeTerminal(route.departure, writer);
+    EncodeTerminal(route.arrival, writer);
     writer.Text(route.flightNumber);
     writer.Text(route.companyRoute);
     writer.U32(route.status);
@@ -211,28 +265,31 @@ void EncodeRoute(const RouteImage& route, ByteWriter& writer) {
     for (uint32_t i = 0; i < count; ++i) {
         const RouteLeg& leg = route.legs[i];
         EncodeFix(leg.fix, writer);
-        writer.Raw(&leg.speedConstraint, 4);
-        writer.Raw(&leg.speedConstraintSource, 4);
-        writer.Raw(&leg.altitudeConstraint, 4);
-        writer.Raw(&leg.altitudeConstraintSource, 4);
-        writer.Raw(&leg.distance, 4);
-        writer.Raw(&leg.course, 4);
+        writer.F32(leg.speedConstraint);
+        writer.I32(leg.speedConstraintSource);
+        writer.F32(leg.altitudeConstraint);
+        writer.I32(leg.altitudeConstraintSource);
+        writer.F32(leg.distance);
+        writer.F32(leg.course);
+        writer.I32(leg.altitudeRestriction);
+        writer.F32(leg.altitudeLower);
+        writer.F32(leg.altitudeUpper);
     }
 }
 
 bool DecodeRoute(ByteReader& reader, RemoteRoute* route) {
     uint32_t count = 0;
-    if (!DecodeFix(reader, &route->departure) || !DecodeFix(reader, &route->arrival) ||
+    if (!DecodeTerminal(reader, &route->departure) || !DecodeTerminal(reader, &route->arrival) ||
         !reader.Text(&route->flightNumber, 64) || !reader.Text(&route->companyRoute, 64) ||
         !reader.U32(&route->status) || !reader.U32(&route->activeLegIndex) || !reader.U32(&count) || count > kLegLimit)
         return false;
     route->legs.clear();
     for (uint32_t i = 0; i < count; ++i) {
         RemoteLeg leg;
-        if (!DecodeFix(reader, &leg.fix) || !reader.Raw(&leg.speedConstraint, 4) ||
-            !reader.Raw(&leg.speedConstraintSource, 4) || !reader.Raw(&leg.altitudeConstraint, 4) ||
-            !reader.Raw(&leg.altitudeConstraintSource, 4) || !reader.Raw(&leg.distance, 4) ||
-            !reader.Raw(&leg.course, 4))
+        if (!DecodeFix(reader, &leg.fix) || !reader.F32(&leg.speedConstraint) ||
+            !reader.I32(&leg.speedConstraintSource) || !reader.F32(&leg.altitudeConstraint) ||
+            !reader.I32(&leg.altitudeConstraintSource) || !reader.F32(&leg.distance) || !reader.F32(&leg.course) ||
+            !reader.I32(&leg.altitudeRestriction) || !reader.F32(&leg.altitudeLower) || !reader.F32(&leg.altitudeUpper))
             return false;
         route->legs.push_back(std::move(leg));
     }

@@ -19,7 +19,9 @@ using Bytes = std::vector<uint8_t>;
 /// Block ID of the source's acknowledgement of the writes it applied (never a bus ID).
 constexpr int32_t kAckBlockId = -1;
 
-enum class BlockKind { kNone, kPlain, kScreen, kRoutes };
+/// kContent: blocks whose texts or pointers are rebuilt by the display (content_codec.h);
+/// kDatabase: the navigation database of block 1 (database_codec.h).
+enum class BlockKind { kNone, kPlain, kScreen, kRoutes, kContent, kDatabase };
 
 struct BlockFormat {
     BlockKind kind = BlockKind::kNone;
@@ -38,7 +40,10 @@ class ByteWriter {
 public:
     explicit ByteWriter(Bytes& out) : out(out) {}
     void Raw(const void* data, size_t size);
+    void U8(uint8_t value) { Raw(&value, sizeof value); }
     void U32(uint32_t value) { Raw(&value, sizeof value); }
+    void I32(int32_t value) { Raw(&value, sizeof value); }
+    void F32(float value) { Raw(&value, sizeof value); }
     void F64(double value) { Raw(&value, sizeof value); }
     void Text(const std::string& text);
 
@@ -50,7 +55,10 @@ class ByteReader {
 public:
     ByteReader(const uint8_t* data, size_t size) : data(data), size(size) {}
     bool Raw(void* target, size_t count);
+    bool U8(uint8_t* value) { return Raw(value, sizeof *value); }
     bool U32(uint32_t* value) { return Raw(value, sizeof *value); }
+    bool I32(int32_t* value) { return Raw(value, sizeof *value); }
+    bool F32(float* value) { return Raw(value, sizeof *value); }
     bool F64(double* value) { return Raw(value, sizeof *value); }
     /// At most limit characters.
     bool Text(std::string* text, size_t limit);
@@ -75,6 +83,21 @@ struct RemoteFix {
     float elevation = 0.0f;
 };
 
+/// A procedure chosen for a route, by name (its legs stay on the source).
+struct RemoteProcedure {
+    bool present = false;
+    std::string name;
+    std::string runway;
+};
+
+/// The airport end of a route: the airport, the runways and procedures chosen for it.
+struct RemoteTerminal {
+    RemoteFix airport;
+    RemoteFix departureRunway;
+    RemoteFix arrivalRunway;
+    RemoteProcedure sid, sidTransition, star, starTransition, approach, approachTransition;
+};
+
 struct RemoteLeg {
     RemoteFix fix;
     float speedConstraint = 0.0f;
@@ -83,11 +106,14 @@ struct RemoteLeg {
     int32_t altitudeConstraintSource = 0;
     float distance = 0.0f;
     float course = 0.0f;
+    int32_t altitudeRestriction = 0;
+    float altitudeLower = 0.0f;
+    float altitudeUpper = 0.0f;
 };
 
 struct RemoteRoute {
-    RemoteFix departure;
-    RemoteFix arrival;
+    RemoteTerminal departure;
+    RemoteTerminal arrival;
     std::string flightNumber;
     std::string companyRoute;
     uint32_t status = 0;

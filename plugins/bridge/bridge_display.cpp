@@ -1,12 +1,16 @@
 #include "plugins/bridge/bridge_display.h"
 
 #include <cstring>
+#include <functional>
 #include <random>
+#include <string_view>
 
+#include "plugins/bridge/database_codec.h"
 #include "shared/debug/debug.h"
 #include "varnel/airport.h"
 #include "varnel/data_pex_screen_request.h"
 #include "varnel/data_routes.h"
+#include "varnel/runway.h"
 #include "varnel/waypoint.h"
 
 namespace Bridge {
@@ -119,8 +123,40 @@ void BridgeDisplay::Apply(BlockMessage& message) {
             slot.provided = true;
             break;
         }
+        case BlockKind::kContent:
+            if (!content.Apply(message.id, message.payload.data(), message.payload.size())) {
+                Log(kLogWarning, "Bridge", "Block %d refused: damaged or beyond its limits", message.id);
+                return;
+            }
+            slot.provided = true;
+            break;
+        case BlockKind::kDatabase: ApplyDatabase(message); break;
         case BlockKind::kNone: break;
     }
+}
+
+void BridgeDisplay::ApplyDatabase(const BlockMessage& message) {
+    Slot& slot = slots[kDataNavDatabase];
+    // A source that starts again sends the same database: keep the one readers already have.
+    const size_t hash = std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(message.payload.data()), message.payload.size()));
+    if (database.load() && hash == databaseHash) {
+        slot.provided = true;
+        return;
+    }
+    std::unique_ptr<RemoteDatabase> decoded = DecodeDatabase(message.payload.data(), message.payload.size());
+    if (!decoded) {
+        Log(kLogWarning, "Bridge", "Navigation database of %zu bytes refused", message.payload.size());
+        return;
+    }
+    Log(kLogInfo, "Bridge", "Navigation database %s with %zu objects", decoded->databaseId.c_str(),
+        decoded->GetObjects().size());
+    databaseHash = hash;
+    database = decoded.get();
+    content.SetDatabase(decoded.get());
+    // The database readers had stays: they may hold its objects.
+    databases.push_back(std::move(decoded));
+    slot.provided = true;
 }
 
 void BridgeDisplay::DropAll() {
@@ -167,6 +203,7 @@ void BridgeDisplay::Step() {
                unacknowledged.front().sequence <= applied->second) {
             unacknowledged.pop_front();
             if (sent > 0) --sent;
+            ackProgress = std::chrono::steady_clock::now();
         }
     }
     SendWrites();
@@ -176,8 +213,15 @@ void BridgeDisplay::SendWrites() {
     std::lock_guard<std::mutex> guard(writeLock);
     // Nothing goes before a source can take it: a write to nobody would be lost.
     if (!sourceAlive || link.WriteReaders() == 0 || sourceIncarnation == 0) return;
+    // A reader matched just after a write went out never gets it (volatile), and the source
+    // keeps what follows waiting for it: without progress, everything goes again.
+    const auto now = std::chrono::steady_clock::now();
+    if (sent > 0 && now - ackProgress > std::chrono::duration<double>(settings.timeoutSeconds / 2.0)) sent = 0;
+    if (sent == 0) ackProgress = now;
     while (sent < unacknowledged.size()) {
-        if (!link.PublishWrite(unacknowledged[sent])) break;
+        WriteMessage& message = unacknowledged[sent];
+        message.floor = unacknowledged.front().sequence;
+        if (!link.PublishWrite(message)) break;
         ++sent;
     }
 }
@@ -206,14 +250,16 @@ bool BridgeDisplay::SetData(int32_t id, const void* payload) {
     return true;
 }
 
-NavObject* BridgeDisplay::FixFor(const RemoteFix& fix, bool airport) {
+NavObject* BridgeDisplay::FixFor(const RemoteFix& fix, NavObjectClass kind) {
     if (!fix.present) return nullptr;
     auto key = std::make_tuple(fix.ident, fix.type, fix.latitude, fix.longitude);
     auto found = fixes.find(key);
-    if (found != fixes.end()) return found->second.get();
+    if (found != fixes.end() && found->second->objectClass == kind) return found->second.get();
     std::unique_ptr<NavObject> object;
-    if (airport)
+    if (kind == NavObjectClass::kAirport)
         object = std::make_unique<Airport>();
+    else if (kind == NavObjectClass::kRunway)
+        object = std::make_unique<Runway>();
     else
         object = std::make_unique<Waypoint>();
     object->ident = fix.ident;
@@ -222,28 +268,78 @@ NavObject* BridgeDisplay::FixFor(const RemoteFix& fix, bool airport) {
     object->longitude = fix.longitude;
     object->elevation = fix.elevation;
     NavObject* result = object.get();
-    fixes.emplace(key, std::move(object));
+    if (found != fixes.end()) {
+        // Same place, other kind: the object handed out before stays with its readers.
+        retired.push_back(std::move(found->second));
+        found->second = std::move(object);
+    } else {
+        fixes.emplace(key, std::move(object));
+    }
     return result;
+}
+
+Procedure* BridgeDisplay::ProcedureFor(const RemoteProcedure& remote, const RemoteProcedure* transition) {
+    if (!remote.present) return nullptr;
+    const bool withTransition = transition && transition->present;
+    auto key = std::make_tuple(remote.name, remote.runway, withTransition ? transition->name : std::string(),
+                               withTransition ? transition->runway : std::string());
+    auto found = procedures.find(key);
+    if (found == procedures.end()) {
+        // Names only: the legs stay with the source's flight management.
+        auto procedure = std::make_unique<Procedure>();
+        procedure->name = remote.name;
+        procedure->runway = remote.runway;
+        if (withTransition) {
+            Procedure leg;
+            leg.name = transition->name;
+            leg.runway = transition->runway;
+            procedure->transitions.push_back(std::move(leg));
+        }
+        found = procedures.emplace(key, std::move(procedure)).first;
+    }
+    return found->second.get();
+}
+
+void BridgeDisplay::FillTerminal(const RemoteTerminal& remote, TerminalSelection* selection) {
+    selection->airport = static_cast<Airport*>(FixFor(remote.airport, NavObjectClass::kAirport));
+    selection->departureRunway = static_cast<Runway*>(FixFor(remote.departureRunway, NavObjectClass::kRunway));
+    selection->arrivalRunway = static_cast<Runway*>(FixFor(remote.arrivalRunway, NavObjectClass::kRunway));
+    // A transition points into its procedure's list, as on the source.
+    selection->sid = ProcedureFor(remote.sid, &remote.sidTransition);
+    selection->sidTransition =
+        selection->sid && remote.sidTransition.present ? &selection->sid->transitions[0] : nullptr;
+    selection->star = ProcedureFor(remote.star, &remote.starTransition);
+    selection->starTransition =
+        selection->star && remote.starTransition.present ? &selection->star->transitions[0] : nullptr;
+    selection->approach = ProcedureFor(remote.approach, &remote.approachTransition);
+    selection->approachTransition =
+        selection->approach && remote.approachTransition.present ? &selection->approach->transitions[0] : nullptr;
 }
 
 void BridgeDisplay::FillRoute(const RemoteRoute& remote, RouteImage* image) {
     if (!image) return;
     *image = RouteImage();
-    image->departure.airport = static_cast<Airport*>(FixFor(remote.departure, true));
-    image->arrival.airport = static_cast<Airport*>(FixFor(remote.arrival, true));
+    FillTerminal(remote.departure, &image->departure);
+    FillTerminal(remote.arrival, &image->arrival);
     image->flightNumber = remote.flightNumber;
     image->companyRoute = remote.companyRoute;
     image->status = remote.status;
     image->activeLegIndex = remote.activeLegIndex;
     for (const RemoteLeg& leg : remote.legs) {
         RouteLeg out;
-        out.fix = FixFor(leg.fix, leg.fix.type == kNavAirport);
+        NavObjectClass kind = leg.fix.type == kNavAirport  ? NavObjectClass::kAirport
+                              : leg.fix.type == kNavRunway ? NavObjectClass::kRunway
+                                                           : NavObjectClass::kWaypoint;
+        out.fix = FixFor(leg.fix, kind);
         out.speedConstraint = leg.speedConstraint;
         out.speedConstraintSource = leg.speedConstraintSource;
         out.altitudeConstraint = leg.altitudeConstraint;
         out.altitudeConstraintSource = leg.altitudeConstraintSource;
         out.distance = leg.distance;
         out.course = leg.course;
+        out.altitudeRestriction = leg.altitudeRestriction;
+        out.altitudeLower = leg.altitudeLower;
+        out.altitudeUpper = leg.altitudeUpper;
         image->legs.push_back(out);
     }
 }
@@ -269,6 +365,18 @@ bool BridgeDisplay::GetData(int32_t id, void** out) {
             FillRoute(routes.modified, request->modified);
             FillRoute(routes.active, request->active);
             request->result = routes.result;
+            return true;
+        }
+        case BlockKind::kContent: {
+            void* block = content.Block(id);
+            if (!block) return false;
+            *out = block;
+            return true;
+        }
+        case BlockKind::kDatabase: {
+            NavigationDatabase* current = database.load();
+            if (!current) return false;
+            *out = current;
             return true;
         }
         case BlockKind::kNone: break;

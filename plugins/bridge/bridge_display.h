@@ -17,10 +17,14 @@
 
 #include "plugins/bridge/block_codec.h"
 #include "plugins/bridge/bridge_settings.h"
+#include "plugins/bridge/content_store.h"
 #include "plugins/bridge/dds_link.h"
+#include "plugins/bridge/remote_database.h"
 #include "plugins/bridge/write_ack.h"
 #include "varnel/data_ids.h"
 #include "varnel/nav_object.h"
+#include "varnel/procedures.h"
+#include "varnel/terminal_selection.h"
 
 class ISystem;
 
@@ -61,8 +65,11 @@ private:
     void Apply(BlockMessage& message);
     void DropAll();
     void SendWrites();
-    NavObject* FixFor(const RemoteFix& fix, bool airport);
+    NavObject* FixFor(const RemoteFix& fix, NavObjectClass kind);
+    Procedure* ProcedureFor(const RemoteProcedure& procedure, const RemoteProcedure* transition);
+    void FillTerminal(const RemoteTerminal& remote, TerminalSelection* selection);
     void FillRoute(const RemoteRoute& remote, RouteImage* image);
+    void ApplyDatabase(const BlockMessage& message);
 
     BridgeSettings settings;
     DdsLink link;
@@ -86,12 +93,21 @@ private:
     std::array<uint32_t, 2> screenResults{};
     RemoteRoutes routes;
     std::map<std::tuple<std::string, uint32_t, double, double>, std::unique_ptr<NavObject>> fixes;
+    std::vector<std::unique_ptr<NavObject>> retired;
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, std::unique_ptr<Procedure>> procedures;
+
+    // Main thread writes, any thread reads; every table ever handed out lives until unload.
+    ContentStore content;
+    std::vector<std::unique_ptr<RemoteDatabase>> databases;
+    std::atomic<NavigationDatabase*> database{nullptr};
+    size_t databaseHash = 0;
 
     std::mutex writeLock;
     uint64_t origin = 0;
     uint64_t nextSequence = 1;
     std::deque<WriteMessage> unacknowledged;
-    size_t sent = 0;  // unacknowledged writes already handed to DDS
+    size_t sent = 0;                                    // unacknowledged writes already handed to DDS
+    std::chrono::steady_clock::time_point ackProgress;  // last time the source acknowledged more
     uint64_t sourceIncarnation = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "plugins/bridge/block_codec.h"
 #include "shared/debug/debug.h"
+#include "shared/file/file.h"
 #include "varnel/config.h"
 #include "varnel/data_ids.h"
 
@@ -73,6 +74,12 @@ BridgeSettings ReadSettings(const std::shared_ptr<Config::Class>& settings) {
     if (bridge->GetString("interface", &text)) result.interfaceAddress = text;
     if (bridge->GetNumber("timeout", &number) && number > 0.0 && number < 3600.0) result.timeoutSeconds = number;
     result.blocks = bridge->GetString("blocks", &text) ? ParseIdList(text) : DefaultBlocks();
+    if (bridge->GetString("journal", &text)) {
+        result.journal = text;
+    } else if (result.role == Role::kSource) {
+        const std::string folder = GetUserFolder();
+        if (!folder.empty()) result.journal = AppendSeparator(folder) + "BridgeWrites.txt";
+    }
     return result;
 }
 

@@ -25,6 +25,9 @@ struct BridgeSettings {
     double timeoutSeconds = 2.0;
     /// Blocks the source publishes (and a display provides).
     std::vector<int32_t> blocks;
+    /// Source: the file that keeps the last write applied from each display across runs; empty
+    /// keeps it in memory only.
+    std::string journal;
 };
 
 /// Blocks a display machine reads when the configuration names none.

@@ -1,13 +1,20 @@
 #include "plugins/bridge/bridge_source.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
 
+#include "plugins/bridge/content_codec.h"
+#include "plugins/bridge/database_codec.h"
 #include "shared/debug/debug.h"
+#include "shared/file/file.h"
+#include "varnel/data_ids.h"
 #include "varnel/data_pex_screen_request.h"
 #include "varnel/data_routes.h"
 #include "varnel/i_system.h"
+#include "varnel/navigation_database.h"
+#include "varnel/navigation_database_lock.h"
 
 namespace Bridge {
 
@@ -33,6 +40,18 @@ bool BridgeSource::Start(ISystem* host, const BridgeSettings& configured) {
     system = host;
     settings = configured;
     if (!link.Open(settings, true)) return false;
+    if (!settings.journal.empty()) {
+        const size_t slash = settings.journal.find_last_of('/');
+        if (slash != std::string::npos && slash > 0) CreateFolders(settings.journal.substr(0, slash));
+    }
+    journal = WriteJournal(settings.journal);
+    journal.Load();
+    // What an earlier run applied is acknowledged at once, and never applied again.
+    ack.applied = journal.Applied();
+    {
+        std::lock_guard<std::mutex> guard(inboxLock);
+        lastReceived = journal.Applied();
+    }
     ack.incarnation = NewIncarnation();
     ackChanged = true;
     receiver = std::thread([this] { Receive(); });
@@ -54,9 +73,11 @@ void BridgeSource::Receive() {
         if (taken.empty()) continue;
         std::lock_guard<std::mutex> guard(inboxLock);
         for (WriteMessage& message : taken) {
-            // A display sends again what this run has not acknowledged; keep each write once.
+            // A display sends again what this run has not acknowledged: keep each write once, and
+            // only the next one. After a gap the missing write comes again, unless its display
+            // no longer holds it (below its floor: applied by a run before, or given up).
             uint64_t& last = lastReceived[message.origin];
-            if (message.sequence <= last) continue;
+            if (message.sequence != std::max(last + 1, message.floor)) continue;
             last = message.sequence;
             if (inbox.size() >= kInboxLimit) {
                 Log(kLogWarning, "Bridge", "Write queue full; write %d dropped", inbox.front().id);
@@ -74,31 +95,36 @@ size_t BridgeSource::PendingWrites() {
 
 void BridgeSource::ApplyWrites() {
     // Order across IDs is kept: the first write whose ID already had one this step waits.
-    std::vector<int32_t> appliedIds;
-    for (;;) {
-        WriteMessage message;
-        {
-            std::lock_guard<std::mutex> guard(inboxLock);
-            if (inbox.empty()) break;
+    std::vector<WriteMessage> batch;
+    {
+        std::lock_guard<std::mutex> guard(inboxLock);
+        while (!inbox.empty()) {
             int32_t id = inbox.front().id;
             bool again = false;
-            for (int32_t applied : appliedIds) again = again || applied == id;
+            for (const WriteMessage& taken : batch) again = again || taken.id == id;
             if (again) break;
-            message = std::move(inbox.front());
+            batch.push_back(std::move(inbox.front()));
             inbox.pop_front();
         }
-        appliedIds.push_back(message.id);
+    }
+    if (batch.empty()) return;
+    for (const WriteMessage& message : batch) ack.applied[message.origin] = message.sequence;
+    // Recorded before they are handed on: a source killed in between loses these writes rather
+    // than applying them twice.
+    journal.Save(ack.applied);
+    ack.applied = journal.Applied();
+    ackChanged = true;
+    for (const WriteMessage& message : batch) {
         uint32_t size = WriteSizeOf(message.id);
         if (size != 0 && message.payload.size() == size) {
             alignas(8) uint8_t payload[64];
             static_assert(sizeof payload >= 16, "room for every bridged write");
             std::memcpy(payload, message.payload.data(), size);
-            system->SetData(message.id, payload);
+            if (!system->SetData(message.id, payload))
+                Log(kLogWarning, "Bridge", "Write %d taken by no plug-in here", message.id);
         } else {
             Log(kLogWarning, "Bridge", "Write %d of %zu bytes refused", message.id, message.payload.size());
         }
-        ack.applied[message.origin] = message.sequence;
-        ackChanged = true;
     }
 }
 
@@ -130,12 +156,32 @@ bool BridgeSource::Encode(int32_t id, Bytes& out) {
             EncodeRoutes(modified, active, request.result, out);
             return true;
         }
+        case BlockKind::kContent: {
+            void* block = nullptr;
+            return system->GetData(id, &block) && block && EncodeContent(id, block, out);
+        }
+        case BlockKind::kDatabase:  // published on its own schedule
         case BlockKind::kNone: break;
     }
     return false;
 }
 
+bool BridgeSource::Publish(int32_t id, Bytes encoded) {
+    BlockFormat format = FormatOf(id);
+    uint64_t sequence = ++sequences[id];
+    if (!link.PublishBlock(id, format.layoutSize, format.version, sequence, encoded)) return false;
+    ++samplesSent;
+    bytesSent += kSampleFixedBytes + encoded.size();
+    bytesById[id] += kSampleFixedBytes + encoded.size();
+    lastSent[id] = std::move(encoded);
+    return true;
+}
+
 bool BridgeSource::PublishIfChanged(int32_t id) {
+    if (id == kDataNavDatabase) {
+        PublishDatabase();
+        return false;
+    }
     Bytes encoded;
     // A block nobody provides travels as an empty payload: the display then provides none.
     if (!Encode(id, encoded)) encoded.clear();
@@ -145,13 +191,43 @@ bool BridgeSource::PublishIfChanged(int32_t id) {
         lastSent[id] = encoded;
         return false;
     }
-    BlockFormat format = FormatOf(id);
-    uint64_t sequence = ++sequences[id];
-    if (!link.PublishBlock(id, format.layoutSize, format.version, sequence, encoded)) return false;
-    ++samplesSent;
-    bytesSent += kSampleFixedBytes + encoded.size();
-    lastSent[id] = std::move(encoded);
-    return true;
+    return Publish(id, std::move(encoded));
+}
+
+void BridgeSource::PublishDatabase() {
+    void* block = nullptr;
+    auto* database = system->GetData(kDataNavDatabase, &block) ? static_cast<NavigationDatabase*>(block) : nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    if (database != sentDatabase) {
+        sentDatabase = database;
+        databaseScanned = databaseCarried = databaseAirways = 0;
+        databasePending = true;
+        databaseChecked = std::chrono::steady_clock::time_point();
+        if (!database) {
+            if (lastSent.count(kDataNavDatabase)) Publish(kDataNavDatabase, Bytes());
+            databasePending = false;
+            return;
+        }
+    }
+    if (!database || now - databaseChecked < std::chrono::seconds(1)) return;
+    databaseChecked = now;
+    // Loaders hold the lock while they add; procedure loads add points the encoding leaves out,
+    // so only a change in what it carries sends the database again.
+    NavigationDatabaseLock locked(database);
+    const size_t objects = database->GetObjects().size();
+    if (objects < databaseScanned) databaseScanned = databaseCarried = 0, databasePending = true;
+    const size_t added = CarriedObjects(*database, databaseScanned);
+    databaseScanned = objects;
+    if (added > 0 || database->GetAirways().size() != databaseAirways) databasePending = true;
+    databaseCarried += added;
+    databaseAirways = database->GetAirways().size();
+    if (!databasePending) return;
+    Bytes encoded;
+    EncodeDatabase(*database, encoded);
+    locked.Unlock();
+    databasePending = !Publish(kDataNavDatabase, std::move(encoded));
+    // DDS keeps the sample for late joiners; a marker is enough to know it was sent.
+    if (!databasePending) lastSent[kDataNavDatabase] = Bytes(1, 1);
 }
 
 void BridgeSource::Step() {

@@ -161,6 +161,7 @@ bool DdsLink::PublishWrite(const WriteMessage& message) {
     BridgeWire_WriteSample sample{};
     sample.origin = message.origin;
     sample.serial = message.sequence;
+    sample.floor = message.floor;
     sample.id = message.id;
     sample.payload._length = static_cast<uint32_t>(message.payload.size());
     sample.payload._maximum = sample.payload._length;
@@ -222,6 +223,7 @@ void DdsLink::TakeWrites(std::vector<WriteMessage>& out) {
     TakeAll<BridgeWire_WriteSample>(writeReader, out, [](const BridgeWire_WriteSample& sample, WriteMessage& message) {
         message.origin = sample.origin;
         message.sequence = sample.serial;
+        message.floor = sample.floor;
         message.id = sample.id;
     });
 }

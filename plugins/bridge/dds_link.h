@@ -24,6 +24,8 @@ struct BlockMessage {
 struct WriteMessage {
     uint64_t origin = 0;
     uint64_t sequence = 0;
+    /// The oldest write its sender still held when it sent this one: none below it will come.
+    uint64_t floor = 0;
     int32_t id = 0;
     std::vector<uint8_t> payload;
 };

@@ -89,8 +89,19 @@ TEST(BridgeCodec, RoutesTravelByContent) {
     fix.ident = "CANDR";
     fix.latitude = 40.2;
     fix.longitude = -72.9;
+    Runway runway;
+    runway.ident = "31L";
+    runway.latitude = 40.66;
+    Procedure sid;
+    sid.name = "SKORR6";
+    sid.runway = "31L";
+    sid.transitions.resize(1);
+    sid.transitions[0].name = "YNKEE";
     RouteImage modified;
     modified.departure.airport = &kennedy;
+    modified.departure.departureRunway = &runway;
+    modified.departure.sid = &sid;
+    modified.departure.sidTransition = &sid.transitions[0];
     modified.flightNumber = "VRN101";
     modified.status = kRouteActivated;
     modified.activeLegIndex = 1;
@@ -102,6 +113,9 @@ TEST(BridgeCodec, RoutesTravelByContent) {
     second.altitudeConstraintSource = 1;
     second.distance = 42.5f;
     second.course = 123.0f;
+    second.altitudeRestriction = kRestrictionBetween;
+    second.altitudeLower = 4000.0f;
+    second.altitudeUpper = 6000.0f;
     RouteLeg discontinuity;
     modified.legs = {first, second, discontinuity};
     RouteImage active;
@@ -111,9 +125,16 @@ TEST(BridgeCodec, RoutesTravelByContent) {
     RemoteRoutes decoded;
     ASSERT_TRUE(DecodeRoutes(bytes.data(), bytes.size(), &decoded));
     EXPECT_EQ(decoded.result, 1u);
-    EXPECT_TRUE(decoded.modified.departure.present);
-    EXPECT_EQ(decoded.modified.departure.ident, "KJFK");
-    EXPECT_FALSE(decoded.modified.arrival.present);
+    EXPECT_TRUE(decoded.modified.departure.airport.present);
+    EXPECT_EQ(decoded.modified.departure.airport.ident, "KJFK");
+    EXPECT_EQ(decoded.modified.departure.departureRunway.ident, "31L");
+    EXPECT_EQ(decoded.modified.departure.departureRunway.type, static_cast<uint32_t>(kNavRunway));
+    EXPECT_FALSE(decoded.modified.departure.arrivalRunway.present);
+    EXPECT_EQ(decoded.modified.departure.sid.name, "SKORR6");
+    EXPECT_EQ(decoded.modified.departure.sid.runway, "31L");
+    EXPECT_EQ(decoded.modified.departure.sidTransition.name, "YNKEE");
+    EXPECT_FALSE(decoded.modified.departure.star.present);
+    EXPECT_FALSE(decoded.modified.arrival.airport.present);
     EXPECT_EQ(decoded.modified.flightNumber, "VRN101");
     EXPECT_EQ(decoded.modified.status, static_cast<uint32_t>(kRouteActivated));
     EXPECT_EQ(decoded.modified.activeLegIndex, 1u);
@@ -125,6 +146,9 @@ TEST(BridgeCodec, RoutesTravelByContent) {
     EXPECT_EQ(decoded.modified.legs[1].altitudeConstraintSource, 1);
     EXPECT_EQ(decoded.modified.legs[1].distance, 42.5f);
     EXPECT_EQ(decoded.modified.legs[1].course, 123.0f);
+    EXPECT_EQ(decoded.modified.legs[1].altitudeRestriction, kRestrictionBetween);
+    EXPECT_EQ(decoded.modified.legs[1].altitudeLower, 4000.0f);
+    EXPECT_EQ(decoded.modified.legs[1].altitudeUpper, 6000.0f);
     EXPECT_FALSE(decoded.modified.legs[2].fix.present) << "a discontinuity stays one";
     EXPECT_TRUE(decoded.active.legs.empty());
 
@@ -157,8 +181,19 @@ TEST(BridgeCodec, WhatCrossesAndHow) {
         {kDataRoutes, BlockKind::kRoutes},
         {kDataPEXScreenCaptain, BlockKind::kScreen},
         {kDataPEXScreenFirstOfficer, BlockKind::kScreen},
-        {kDataNavDatabase, BlockKind::kNone},
-        {kDataFlightManagement, BlockKind::kNone},
+        {kDataNavDatabase, BlockKind::kDatabase},
+        {kDataFlightManagement, BlockKind::kContent},
+        {kDataFlightIdent, BlockKind::kContent},
+        {kDataFma, BlockKind::kContent},
+        {kDataAirData, BlockKind::kContent},
+        {kDataPayload, BlockKind::kContent},
+        {kDataNavReceiver, BlockKind::kContent},
+        {kDataFailures, BlockKind::kContent},
+        {kDataRadioNav, BlockKind::kPlain},
+        {kDataTransponder, BlockKind::kPlain},
+        {kDataIrsPosition, BlockKind::kPlain},
+        {kDataPEXUnitCaptain, BlockKind::kNone},
+        {kDataTerrainQuery, BlockKind::kNone},
         {kDataPEXKeyCaptain, BlockKind::kNone},
         {-1, BlockKind::kNone},
         {kDataIdCount, BlockKind::kNone},
@@ -181,7 +216,7 @@ std::shared_ptr<Config::Class> Settings(const std::string& bridgeBody) {
 TEST(BridgeSettingsRead, RoleDomainPeersAndBlocks) {
     BridgeSettings settings =
         ReadSettings(Settings("    role = \"display\";\n    domain = 12;\n    peers = \"10.0.0.2, 10.0.0.3\";\n"
-                              "    timeout = 0.5;\n    blocks = \"2, 4 banana 10 1 99\";\n"));
+                              "    timeout = 0.5;\n    blocks = \"2, 4 banana 10 22 99\";\n"));
     EXPECT_EQ(settings.role, Role::kDisplay);
     EXPECT_EQ(settings.domain, 12);
     EXPECT_EQ(settings.peers, (std::vector<std::string>{"10.0.0.2", "10.0.0.3"}));

@@ -146,7 +146,10 @@ void PlaceEngineAndSystems(MultiFunctionDisplays& displays) {
     displays.Simulate(0.01f);
 }
 
+// Arg 1 draws without a font, to tell the texts from the lines and fills.
 void UnitWithEngineAndSystemsPages(benchmark::State& state) {
+    std::shared_ptr<Font> font = bus->font;
+    if (state.range(0) == 1) bus->font.reset();
     MultiFunctionDisplays displays(bus);
     PlaceEngineAndSystems(displays);
     DisplayInfo info{kDisplayFOIDU, 0, 0, kWidth, kHeight};
@@ -157,8 +160,14 @@ void UnitWithEngineAndSystemsPages(benchmark::State& state) {
         displays.Draw(info);
         glFinish();
     }
+    bus->font = font;
 }
-BENCHMARK(UnitWithEngineAndSystemsPages)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(UnitWithEngineAndSystemsPages)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // What the frame costs without any unit: the clear and the wait for the rasteriser.
 void ClearOnly(benchmark::State& state) {

@@ -26,6 +26,9 @@ public:
         kLayerCount
     };
 
+    /// Vertices a layer holds; shapes past it are dropped whole.
+    static constexpr size_t kVertexCapacity = 16384;
+
     Canvas();
 
     /// Starts a page: identity transform, white, empty layers; the font measures and draws texts.
@@ -76,10 +79,6 @@ public:
     /// Width in units of text at size in the page's font (0 without a font).
     float TextWidth(float size, const char* text) const;
 
-    /// Vertices gathered in a layer so far, and texts; for tests.
-    size_t VertexCount(Layer layer) const { return layers_[layer].size(); }
-    size_t TextCount() const { return texts_.size(); }
-
 private:
     struct Vertex {
         float x, y, r, g, b, a;
@@ -93,7 +92,6 @@ private:
         unsigned flags, color;
         char text[32];
     };
-    static constexpr size_t kVertexCapacity = 16384;
     static constexpr size_t kTextCapacity = 160;
     static constexpr int kStackDepth = 16;
 

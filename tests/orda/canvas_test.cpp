@@ -105,6 +105,30 @@ TEST_F(CanvasDraw, AFullLayerDropsWholeShapes) {
     }
 }
 
+TEST_F(CanvasDraw, TranslucentFillsStayBlendedAndTheBlendStateIsKept) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    canvas.Begin(nullptr);
+    canvas.SetColor(DrawFuncs::kColorRed);
+    canvas.RectFill(0.1f, 0.1f, 0.4f, 0.4f);
+    canvas.SetColor(DrawFuncs::kColorTranslucentBlack);
+    canvas.RectFill(0.6f, 0.1f, 0.9f, 0.4f);
+    canvas.Finish();
+    glFinish();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    const auto rgb = gl.ReadBackBufferRgb();
+    auto at = [&](double x, double y, int channel) {
+        const int row = kHeight - 1 - static_cast<int>(WinY(y));
+        return static_cast<int>(rgb[(static_cast<size_t>(row) * kWidth + static_cast<int>(WinX(x))) * 3 + channel]);
+    };
+    EXPECT_EQ(at(0.25, 0.25, 0), 255);
+    EXPECT_EQ(at(0.25, 0.25, 1), 0) << "opaque red";
+    EXPECT_NEAR(at(0.75, 0.25, 1), 166, 2) << "white seen through the translucent black";
+    glDisable(GL_BLEND);
+}
+
 TEST_F(CanvasDraw, TextsAreSqueezedIntoTheirWidthOnly) {
     font = MakeTestFont();
     ASSERT_TRUE(font);

@@ -17,6 +17,7 @@ Canvas::Canvas() {
 
 void Canvas::Begin(const std::shared_ptr<Font>& font) {
     for (auto& layer : layers_) layer.clear();
+    for (bool& t : translucent_) t = false;
     texts_.clear();
     transform_ = Transform();
     depth_ = 0;
@@ -68,7 +69,9 @@ void Canvas::SetColor(unsigned palette) {
 
 void Canvas::AddTransformed(Layer layer, float x, float y) {
     std::vector<Vertex>& v = layers_[layer];
-    if (v.size() < kVertexCapacity) v.push_back({x, y, color_[0], color_[1], color_[2], color_[3]});
+    if (v.size() >= kVertexCapacity) return;
+    v.push_back({x, y, color_[0], color_[1], color_[2], color_[3]});
+    if (color_[3] < 1.0f) translucent_[layer] = true;
 }
 
 void Canvas::Add(Layer layer, float x, float y) {
@@ -132,19 +135,26 @@ void Canvas::Close() {
 }
 
 void Canvas::Finish() {
+    // Opaque fills look the same unblended, and a software rasteriser then writes instead of
+    // reading back every pixel; smoothed lines need the blending for their edges.
+    const bool blending = glIsEnabled(GL_BLEND);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     for (int i = 0; i < kLayerCount; ++i) {
         const std::vector<Vertex>& v = layers_[i];
         if (v.empty()) continue;
+        const bool lines = i == kUnderLines || i == kLines;
+        const bool unblended = blending && !lines && !translucent_[i];
+        if (unblended) glDisable(GL_BLEND);
         glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v[0].x);
         glColorPointer(4, GL_FLOAT, sizeof(Vertex), &v[0].r);
-        const bool lines = i == kUnderLines || i == kLines;
         glDrawArrays(lines ? GL_LINES : GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+        if (unblended) glEnable(GL_BLEND);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     for (auto& layer : layers_) layer.clear();
+    for (bool& t : translucent_) t = false;
 
     if (font_ && !texts_.empty()) {
         DrawFuncs::TextBatch batch;

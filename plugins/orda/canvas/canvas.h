@@ -100,6 +100,7 @@ private:
     void AddText(float maxWidth, float size, float x, float y, unsigned flags, const char* format, va_list args);
 
     std::vector<Vertex> layers_[kLayerCount];
+    bool translucent_[kLayerCount] = {};
     std::vector<Text> texts_;
     Transform transform_;
     Transform stack_[kStackDepth];

@@ -1,12 +1,15 @@
 // Cost of the display units: one ORDA simulation step with every block provided, and one
-// 1024 x 768 display unit showing the systems page beside the first officer's map (and the
-// systems page full width), drawn with a font built as the host builds its fonts. Wall time,
-// with glFinish, since llvmpipe rasterises on threads of its own.
+// 1024 x 768 display unit showing the engine display beside the systems page, the systems page
+// beside the first officer's map (and full width), drawn with a font built as the host builds
+// its fonts. Wall time, with glFinish, since llvmpipe rasterises on threads of its own.
+// --png=PATH draws the engine display and systems unit once into PATH and runs nothing else.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,11 +20,17 @@
 #include "host/resources/font_source.h"
 #include "plugins/orda/framework/multi_function_displays.h"
 #include "shared/file/file.h"
+#include "tests/orda_eicas/eicas_window_setup.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/null_system.h"
+#include "host/resources/png_writer.h"
+#include "varnel/data_air_data.h"
+#include "varnel/data_engines.h"
+#include "varnel/data_flaps.h"
 #include "varnel/data_flight_controls.h"
 #include "varnel/data_flight_ident.h"
 #include "varnel/data_flight_management.h"
+#include "varnel/data_fuel.h"
 #include "varnel/data_hydraulics.h"
 #include "varnel/data_ids.h"
 #include "varnel/data_landing_gear.h"
@@ -56,7 +65,18 @@ public:
         management.valid = 1;
         management.flightTime = 3725.0f;
         modified.flightNumber = "BSA42";
-        blocks = {{kDataHydraulics, &hydraulics}, {kDataLandingGear, &gear}, {kDataFlightControls, &controls},
+        // Take-off thrust, flaps 5, the centre tank nearly empty (816 kg).
+        airData.valid = 1;
+        airData.totalAirTemperature = 17.4f;
+        engines.valid = 1;
+        for (EngineRecord& e : engines.engine)
+            e = {0.95f, 0.983f, 0.983f, 0.979f, 874.0f, 0.978f, 10600.0f, 61.0f, 104.0f, 0.82f, 0.8f};
+        flaps.valid = 1;
+        flaps.leadingEdgeIndication = flaps.leadingEdgeSelection = 0.5f;
+        flaps.trailingEdgeAngle = flaps.flapDetent = 5.0f;
+        fuel = {1, 8630.0f, 8600.0f, 8630.0f, 8400.0f, 28800.0f, 1800.0f};
+        blocks = {{kDataAirData, &airData}, {kDataEngines, &engines}, {kDataFlaps, &flaps}, {kDataFuel, &fuel},
+                  {kDataHydraulics, &hydraulics}, {kDataLandingGear, &gear}, {kDataFlightControls, &controls},
                   {kDataTransponder, &transponder}, {kDataFlightIdent, &ident}, {kDataFlightManagement, &management},
                   {kDataYADCaptain, &yad}, {kDataYADFirstOfficer, &yad}};
     }
@@ -78,6 +98,10 @@ public:
     std::shared_ptr<Font> font;
 
 private:
+    DataAirData airData;
+    DataEngines engines;
+    DataFlaps flaps;
+    DataFuel fuel;
     DataHydraulics hydraulics;
     DataLandingGear gear;
     DataFlightControls controls;
@@ -115,6 +139,35 @@ void UnitWithSystemsPage(benchmark::State& state) {
     }
 }
 BENCHMARK(UnitWithSystemsPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine display beside the systems page on one unit, half and half.
+void PlaceEngineAndSystems(MultiFunctionDisplays& displays) {
+    displays.GetUnit(MultiFunctionDisplays::kFOIDU).SetSlots({displays.Eicas(), displays.Sys(), 2});
+    displays.Simulate(0.01f);
+}
+
+// Arg 1 draws without a font, to tell the texts from the lines and fills.
+void UnitWithEngineAndSystemsPages(benchmark::State& state) {
+    std::shared_ptr<Font> font = bus->font;
+    if (state.range(0) == 1) bus->font.reset();
+    MultiFunctionDisplays displays(bus);
+    PlaceEngineAndSystems(displays);
+    DisplayInfo info{kDisplayFOIDU, 0, 0, kWidth, kHeight};
+    for (int i = 0; i < 3; ++i) displays.Draw(info);
+    glFinish();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        displays.Draw(info);
+        glFinish();
+    }
+    bus->font = font;
+}
+BENCHMARK(UnitWithEngineAndSystemsPages)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // What the frame costs without any unit: the clear and the wait for the rasteriser.
 void ClearOnly(benchmark::State& state) {
@@ -163,6 +216,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orda_bench: no OpenGL context\n");
         return 1;
     }
+    // Line smoothing and blending on, as the host's windows have them on llvmpipe.
+    EicasTest::SetUpWindowState();
     Bus theBus;
     bus = &theBus;
     Resources::FontFile file;
@@ -174,6 +229,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     theBus.font = font;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--png=", 6) != 0) continue;
+        MultiFunctionDisplays displays(bus);
+        PlaceEngineAndSystems(displays);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        displays.Draw(DisplayInfo{kDisplayFOIDU, 0, 0, kWidth, kHeight});
+        glFinish();
+        const bool written = Resources::WritePngRgb(argv[i] + 6, kWidth, kHeight, gl.ReadBackBufferRgb());
+        theBus.font.reset();
+        Resources::ReleaseFont(font.get());
+        return written ? 0 : 1;
+    }
     // llvmpipe compiles a shader variant the first time each state is drawn, and the first frames
     // after start-up run slow: keep both out of every measurement.
     {

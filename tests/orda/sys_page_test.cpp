@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "plugins/orda/canvas/canvas.h"
 #include "plugins/orda/systems/surface_indicators.h"
 #include "plugins/orda/systems/sys_screen.h"
 #include "tests/draw/draw_fixture.h"
@@ -20,6 +21,15 @@
 using namespace DrawTest;
 
 namespace {
+
+// Draws through a canvas as the page does: gathered, then drawn at once.
+template <typename Draw>
+void OnCanvas(Draw draw) {
+    static Orda::Canvas canvas;
+    canvas.Begin(nullptr);
+    draw(canvas);
+    canvas.Finish();
+}
 
 TEST(SurfaceReadings, MissingOrInvalidBlockReadsAsNoData) {
     DataFlightControls invalidBlock;
@@ -97,7 +107,9 @@ TEST_F(Indicators, StatusDecidesColourScaleAndPointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto drawn = CaptureFeedback([&] {
-            Orda::DrawVerticalIndicator(1.0f, 0.5f, {c.status, 0.5f}, Orda::kPointerBoth, false);
+            OnCanvas([&](Orda::Canvas& canvas) {
+                Orda::DrawVerticalIndicator(canvas, 1.0f, 0.5f, {c.status, 0.5f}, Orda::kPointerBoth, false);
+            });
         });
         const auto lines = Lines(drawn);
         EXPECT_EQ(lines.size(), c.lines);
@@ -105,14 +117,22 @@ TEST_F(Indicators, StatusDecidesColourScaleAndPointer) {
         for (const auto& p : drawn)
             for (const auto& v : p.vertices) EXPECT_TRUE(Is(v, c.colour));
     }
-    EXPECT_TRUE(CaptureFeedback([] { Orda::DrawVerticalIndicator(1.0f, 0.5f, {3, 0.5f}, 3, false); }).empty());
-    EXPECT_TRUE(CaptureFeedback([] { Orda::DrawRudderIndicator(1.0f, 0.5f, {-1, 0.5f}); }).empty());
+    EXPECT_TRUE(CaptureFeedback([] {
+                    OnCanvas([&](Orda::Canvas& canvas) {
+                        Orda::DrawVerticalIndicator(canvas, 1.0f, 0.5f, {3, 0.5f}, 3, false);
+                    });
+                }).empty());
+    EXPECT_TRUE(CaptureFeedback([] {
+                    OnCanvas([&](Orda::Canvas& canvas) { Orda::DrawRudderIndicator(canvas, 1.0f, 0.5f, {-1, 0.5f}); });
+                }).empty());
 }
 
 TEST_F(Indicators, PointerTipSitsOnTheScale) {
     // Aileron 0.5 on the left: tip a quarter of the half scale above the centre.
     auto drawn = Polygons(CaptureFeedback([] {
-        Orda::DrawVerticalIndicator(1.0f, 0.5f, {0, 0.5f}, Orda::kPointerLeft, false);
+        OnCanvas([&](Orda::Canvas& canvas) {
+            Orda::DrawVerticalIndicator(canvas, 1.0f, 0.5f, {0, 0.5f}, Orda::kPointerLeft, false);
+        });
     }));
     ASSERT_EQ(drawn.size(), 1u);
     const Bounds b = BoundsOf(drawn);
@@ -121,7 +141,9 @@ TEST_F(Indicators, PointerTipSitsOnTheScale) {
     EXPECT_NEAR((b.minY + b.maxY) / 2, WinY(0.5 - 0.01675), 0.5f);
 
     // Rudder -1: tip at the left tick, base below.
-    drawn = Polygons(CaptureFeedback([] { Orda::DrawRudderIndicator(1.0f, 0.5f, {0, -1.0f}); }));
+    drawn = Polygons(CaptureFeedback([] {
+        OnCanvas([&](Orda::Canvas& canvas) { Orda::DrawRudderIndicator(canvas, 1.0f, 0.5f, {0, -1.0f}); });
+    }));
     ASSERT_EQ(drawn.size(), 1u);
     const Bounds r = BoundsOf(drawn);
     EXPECT_NEAR((r.minX + r.maxX) / 2, WinX(1.0 - 0.1035), 0.5f);
@@ -131,7 +153,9 @@ TEST_F(Indicators, PointerTipSitsOnTheScale) {
 
 TEST_F(Indicators, SpoilersShowOnlyTheUpperHalf) {
     const auto drawn = Lines(CaptureFeedback([] {
-        Orda::DrawVerticalIndicator(1.0f, 0.5f, {1, 0.0f}, Orda::kPointerRight, true);
+        OnCanvas([&](Orda::Canvas& canvas) {
+            Orda::DrawVerticalIndicator(canvas, 1.0f, 0.5f, {1, 0.0f}, Orda::kPointerRight, true);
+        });
     }));
     EXPECT_EQ(drawn.size(), 3u);
     EXPECT_NEAR(BoundsOf(drawn).minY, WinY(0.5), 0.5f);  // nothing below the centre
@@ -211,8 +235,8 @@ TEST_F(SysPage, HydraulicValuesAreTruncated) {
     hydraulics = {1, 0.999f, 3000.9f, 0.05f, 0.0f};
     bus.Provide(kDataHydraulics, &hydraulics);
     page->Simulate(0.01f);
-    EXPECT_EQ(WhitePolygonsIn(0.87f, 0.19f, 1.2f, 0.215f), 2u * 2);  // "99"
-    EXPECT_EQ(WhitePolygonsIn(1.23f, 0.19f, 1.6f, 0.215f), 1u * 2);  // "5"
+    EXPECT_EQ(WhitePolygonsIn(0.87f, 0.19f, 1.2f, 0.215f), 2u * 2);   // "99"
+    EXPECT_EQ(WhitePolygonsIn(1.23f, 0.19f, 1.6f, 0.215f), 1u * 2);   // "5"
     EXPECT_EQ(WhitePolygonsIn(0.87f, 0.216f, 1.2f, 0.245f), 4u * 2);  // "3000"
     EXPECT_EQ(WhitePolygonsIn(1.23f, 0.216f, 1.6f, 0.245f), 1u * 2);  // "0"
 }

@@ -57,7 +57,9 @@ TEST_F(EicasAllocation, StepAndFrameAllocateNothing) {
         set(system);
         system.fuel.leftQuantity = 1500.0f;  // an alert text too
         Step();
-        EicasTest::DrawInRegion(*screen, kRegion, kDisplay);
+        // Two frames first: the driver compiles a shader variant when a state first meets the
+        // state the frame before left, and that is the driver's allocation, not the page's.
+        for (int frame = 0; frame < 2; ++frame) EicasTest::DrawInRegion(*screen, kRegion, kDisplay);
         allocations = 0;
         counting = true;
         Step();

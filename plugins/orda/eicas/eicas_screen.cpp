@@ -2,8 +2,6 @@
 // its own right bound.
 #include "plugins/orda/eicas/eicas_screen.h"
 
-#include <GL/gl.h>
-
 #include <memory>
 
 #include "plugins/orda/eicas/eicas_sections.h"
@@ -15,12 +13,12 @@ namespace {
 constexpr int32_t kTextFont = 0;
 
 template <typename DrawSection>
-void InSection(const std::shared_ptr<Font>& font, float x, float y, float scale, float right, DrawSection draw) {
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    glScalef(scale, scale, 1.0f);
-    draw(Eicas::Section{font, right});
-    glPopMatrix();
+void InSection(Orda::Canvas& canvas, float x, float y, float scale, float right, DrawSection draw) {
+    canvas.Push();
+    canvas.Translate(x, y);
+    canvas.Scale(scale, scale);
+    draw(Eicas::Section{canvas, right});
+    canvas.Pop();
 }
 
 }  // namespace
@@ -55,14 +53,17 @@ void EicasScreen::Draw() {
         if (in.fuelValid) Eicas::UpdateFuelAlerts(alerts_, in.fuel.leftQuantity, in.fuel.rightQuantity);
         alerts = alerts_;
     }
-    const std::shared_ptr<Font> font = System() ? System()->GetFont(kTextFont) : nullptr;
     const float R = Right();
     using namespace Eicas;
-    InSection(font, 0.0f, 0.0f, 0.445f, R * 1.1235955f, [&](const Section& s) { DrawPrimaryGauges(s, in); });
+    std::lock_guard<std::mutex> drawing(canvasLock_);
+    Orda::Canvas& canvas = canvas_;
+    canvas.Begin(System() ? System()->GetFont(kTextFont) : nullptr);
+    InSection(canvas, 0.0f, 0.0f, 0.445f, R * 1.1235955f, [&](const Section& s) { DrawPrimaryGauges(s, in); });
     if (secondaryData_.load())
-        InSection(font, 0.0f, 0.365f, 0.445f, R * 1.1235955f, [&](const Section& s) { DrawSecondaryData(s, in); });
-    InSection(font, R / 2.0f, 0.01f, 0.31f, R * 1.6129032f, [&](const Section& s) { DrawEngineStatus(s, in); });
-    InSection(font, 0.603f * R, 0.435f, 0.2f, R * 1.61f, [&](const Section& s) { DrawFlapGauge(s, in); });
-    InSection(font, R / 2.0f, 0.78f, 0.22f, R * 2.2727273f,
+        InSection(canvas, 0.0f, 0.365f, 0.445f, R * 1.1235955f, [&](const Section& s) { DrawSecondaryData(s, in); });
+    InSection(canvas, R / 2.0f, 0.01f, 0.31f, R * 1.6129032f, [&](const Section& s) { DrawEngineStatus(s, in); });
+    InSection(canvas, 0.603f * R, 0.435f, 0.2f, R * 1.61f, [&](const Section& s) { DrawFlapGauge(s, in); });
+    InSection(canvas, R / 2.0f, 0.78f, 0.22f, R * 2.2727273f,
               [&](const Section& s) { DrawFuelGauges(s, in, alerts); });
+    canvas.Finish();
 }

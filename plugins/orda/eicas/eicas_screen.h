@@ -8,6 +8,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "plugins/orda/canvas/canvas.h"
 #include "plugins/orda/eicas/eicas_inputs.h"
 #include "plugins/orda/eicas/fuel_alerts.h"
 #include "plugins/orda/multi_function_display_screen.h"
@@ -33,4 +34,7 @@ private:
     Eicas::EicasInputs inputs_;
     Eicas::FuelAlerts alerts_;
     std::atomic<bool> secondaryData_{true};
+    // The page is gathered here and drawn in a few calls; one render thread at a time.
+    std::mutex canvasLock_;
+    Orda::Canvas canvas_;
 };

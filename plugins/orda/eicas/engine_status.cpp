@@ -1,9 +1,8 @@
 // The engine status columns: a header per engine and five slots, the middle one the low oil
 // pressure annunciator. Without engine data the annunciator stays dark.
-#include <GL/gl.h>
-
 #include "plugins/orda/eicas/eicas_sections.h"
-#include "shared/draw/draw_funcs.h"
+#include "shared/draw/palette.h"
+#include "shared/draw/text.h"
 
 namespace Eicas {
 
@@ -18,12 +17,13 @@ constexpr float kSlotHeight = 0.19f;
 constexpr float kSlotHalfWidth = 0.275f;
 
 void DrawColumn(const Section& s, int engine, bool lowOil) {
-    glPushMatrix();
-    glTranslatef(kColumnX[engine], 0.0f, 0.0f);
-    setColor(kColorGrey);
-    RectFill(-0.13f, 0.0f, 0.13f, 0.11f);
-    setColor(kColorCyan);
-    glPrint(s.font, 0.05f, 0.0f, 0.05974f, kTextCenterX | kTextCenterY, engine == 0 ? "ENG 1" : "ENG 2");
+    Orda::Canvas& c = s.canvas;
+    c.Push();
+    c.Translate(kColumnX[engine], 0.0f);
+    c.SetColor(kColorGrey);
+    c.RectFill(-0.13f, 0.0f, 0.13f, 0.11f);
+    c.SetColor(kColorCyan);
+    c.Print(0.05f, 0.0f, 0.05974f, kTextCenterX | kTextCenterY, engine == 0 ? "ENG 1" : "ENG 2");
     for (int slot = 0; slot < 5; ++slot) {
         const float y = kFirstSlotY + slot * kSlotHeight;
         if (slot == 2) {
@@ -31,20 +31,20 @@ void DrawColumn(const Section& s, int engine, bool lowOil) {
                             "PRESSURE", lowOil);
             continue;
         }
-        setColor(kColorGrey);
-        RectOutline(-kSlotHalfWidth, y, kSlotHalfWidth, y + kSlotHeight);
+        c.SetColor(kColorGrey);
+        c.RectOutline(-kSlotHalfWidth, y, kSlotHalfWidth, y + kSlotHeight);
     }
-    glPopMatrix();
+    c.Pop();
 }
 
 }  // namespace
 
 void DrawEngineStatus(const Section& s, const EicasInputs& in) {
-    glPushMatrix();
-    glScalef(kColumnScale, kColumnScale, 1.0f);
+    s.canvas.Push();
+    s.canvas.Scale(kColumnScale, kColumnScale);
     for (int i = 0; i < 2; ++i)
         DrawColumn(s, i, in.enginesValid && in.engine[i].oilPressure < kLowOilPressurePsi);
-    glPopMatrix();
+    s.canvas.Pop();
 }
 
 }  // namespace Eicas

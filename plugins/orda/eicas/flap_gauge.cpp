@@ -1,11 +1,12 @@
 // The flap gauge (detent marks round a dial, a pointer turned by the trailing-edge flap angle)
 // and the leading-edge annunciators below it. Without flap data the pointer is hidden and the
 // annunciators stay dark.
-#include <GL/gl.h>
+#include <cstddef>
 
 #include "plugins/orda/eicas/eicas_geometry.h"
 #include "plugins/orda/eicas/eicas_sections.h"
-#include "shared/draw/draw_funcs.h"
+#include "shared/draw/palette.h"
+#include "shared/draw/text.h"
 
 namespace Eicas {
 
@@ -34,62 +35,61 @@ constexpr Detent kDetents[] = {
     {"40", 0.4536f, 0.8374f, kTextHang, {{0.5328f, 0.8265f}, {0.541f, 0.7896f}, {0.4399f, 0.7855f}, {0.4454f, 0.8238f}}},
 };
 
-void DrawPointer(float flapAngleDeg) {
-    glPushMatrix();
-    glTranslatef(kCentre, kCentre, 0.0f);
+// The pointer, pointing left at no turn, and the black inlay inside it, as triangle strips.
+constexpr float kPointer[][2] = {
+    {-0.1175f, -0.04235f}, {-0.1175f, 0.04235f}, {-0.1954f, -0.04235f}, {-0.1954f, 0.04235f}, {-0.3115f, 0.0f},
+};
+constexpr float kPointerInlay[][2] = {
+    {-0.1462f, -0.01776f},  {-0.15986f, -0.01776f}, {-0.1462f, 0.02186f},
+    {-0.15986f, 0.0082f},   {-0.20631f, 0.02186f},  {-0.20631f, 0.0082f},
+};
+
+template <size_t N>
+void TriangleStrip(Orda::Canvas& c, const float (&v)[N][2]) {
+    for (size_t i = 2; i < N; ++i) c.Triangle(v[i - 2][0], v[i - 2][1], v[i - 1][0], v[i - 1][1], v[i][0], v[i][1]);
+}
+
+void DrawPointer(Orda::Canvas& c, float flapAngleDeg) {
+    c.Push();
+    c.Translate(kCentre, kCentre);
     // Positive turns clockwise on the y-down screen, from "UP" towards 40.
-    glRotatef(FlapPointerAngleDeg(flapAngleDeg), 0.0f, 0.0f, 1.0f);
-    setColor(kColorWhite);
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(-0.1175f, -0.04235f);
-    glVertex2f(-0.1175f, 0.04235f);
-    glVertex2f(-0.1954f, -0.04235f);
-    glVertex2f(-0.1954f, 0.04235f);
-    glVertex2f(-0.3115f, 0.0f);
-    glEnd();
-    setColor(kColorBlack);
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(-0.1462f, -0.01776f);
-    glVertex2f(-0.15986f, -0.01776f);
-    glVertex2f(-0.1462f, 0.02186f);
-    glVertex2f(-0.15986f, 0.0082f);
-    glVertex2f(-0.20631f, 0.02186f);
-    glVertex2f(-0.20631f, 0.0082f);
-    glEnd();
-    glPopMatrix();
+    c.Rotate(FlapPointerAngleDeg(flapAngleDeg));
+    c.SetColor(kColorWhite);
+    TriangleStrip(c, kPointer);
+    c.SetColor(kColorBlack);
+    TriangleStrip(c, kPointerInlay);
+    c.Pop();
 }
 
 }  // namespace
 
 void DrawFlapGauge(const Section& s, const EicasInputs& in) {
-    glPushMatrix();
-    glTranslatef(kCentre, kCentre, 0.0f);
-    setColor(kColorGrey);
-    DialArc(0.29651f, 0.0f, 1.5f * kPi);
-    glPopMatrix();
+    Orda::Canvas& c = s.canvas;
+    // Under the fills: the pointer passes over the arc.
+    c.SetColor(kColorGrey);
+    c.DialArc(kCentre, kCentre, 0.29651f, 0.0f, 1.5f * kPi, Orda::Canvas::kUnderLines);
 
-    setColor(kColorWhite);
+    c.SetColor(kColorWhite);
     for (const Detent& d : kDetents) {
-        glBegin(GL_QUADS);
-        for (const auto& corner : d.corners) glVertex2f(corner[0], corner[1]);
-        glEnd();
+        const auto& q = d.corners;
+        c.Quad(q[0][0], q[0][1], q[1][0], q[1][1], q[2][0], q[2][1], q[3][0], q[3][1]);
     }
-    for (const Detent& d : kDetents) glPrint(s.font, 0.0601f, d.labelX, d.labelY, d.labelFlags, "%s", d.label);
-    glPrint(s.font, 0.0601f, 0.1762f, 0.7268f, 0, "FLAPS");
+    for (const Detent& d : kDetents) c.Print(0.0601f, d.labelX, d.labelY, d.labelFlags, "%s", d.label);
+    c.Print(0.0601f, 0.1762f, 0.7268f, 0, "FLAPS");
 
-    if (in.flapsValid) DrawPointer(in.flaps.trailingEdgeAngle);
+    if (in.flapsValid) DrawPointer(c, in.flaps.trailingEdgeAngle);
 
-    setColor(kColorGrey);
-    DrawFuncs::drawCircle(kCentre, kCentre, 0.1243f);
-    DrawFuncs::drawCircle(kCentre, kCentre, 0.4426f);
+    c.SetColor(kColorGrey);
+    c.Circle(kCentre, kCentre, 0.1243f);
+    c.Circle(kCentre, kCentre, 0.4426f);
 
-    glPushMatrix();
-    glTranslatef(0.5f, 1.0f, 0.0f);
+    c.Push();
+    c.Translate(0.5f, 1.0f);
     const bool transit = in.flapsValid && in.flaps.leadingEdgeIndication != in.flaps.leadingEdgeSelection;
     const bool extended = in.flapsValid && in.flaps.leadingEdgeIndication >= 0.5f;
     DrawAnnunciator(s, -0.5888f, 0.0f, 0.5888f, 0.25f, 0.01f, kColorAmber, "LE FLAPS", "TRANSIT", transit);
     DrawAnnunciator(s, 0.0f, 0.0f, 0.5888f, 0.25f, 0.01f, kColorGreen, "LE FLAPS", "EXT", extended);
-    glPopMatrix();
+    c.Pop();
 }
 
 }  // namespace Eicas

@@ -1,13 +1,12 @@
 // The primary engine gauges: N1 and EGT dials with readouts, limit and command marks, and the
 // fuel flow boxes. Without engine data the dials keep their scales and the readouts stay empty.
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 
 #include "plugins/orda/eicas/eicas_geometry.h"
 #include "plugins/orda/eicas/eicas_sections.h"
-#include "shared/draw/draw_funcs.h"
+#include "shared/draw/palette.h"
+#include "shared/draw/text.h"
 
 namespace Eicas {
 
@@ -23,6 +22,7 @@ constexpr float kReverseLeverN1 = 0.23f;
 constexpr float kLeverN1Limit = 1.05f;
 constexpr float kEgtAmber = 900.0f;
 constexpr float kEgtRed = 1000.0f;
+constexpr float kFuelFlowWidth = 0.194f;
 
 struct DialLabel {
     const char* text;
@@ -38,48 +38,51 @@ constexpr DialLabel kN1Labels[] = {
 
 // Everything of the N1 dial drawn in the dial frame.
 void DrawN1Dial(const Section& s, const EngineRecord* e) {
-    if (e) DrawDial(e->n1, kN1GapDeg);
-    else DrawDialScale();
-    setColor(kColorWhite);
-    TickRing(250.0f * kDegToRad, 20.0f * kDegToRad, 11, 0.42f, 0.5f);
-    for (const DialLabel& label : kN1Labels) glPrint(s.font, 0.08835f, label.x, label.y, label.flags, "%s", label.text);
-    setColor(kColorRed);
-    RadialLine(kRedLineT, 0.5f, 0.63f);
-    setColor(kColorAmber);
-    RadialLine(kAmberLineT, 0.5f, 0.37f);
+    Orda::Canvas& c = s.canvas;
+    if (e) DrawDial(c, e->n1, kN1GapDeg);
+    else DrawDialScale(c);
+    c.SetColor(kColorWhite);
+    TickRing(c, 250.0f * kDegToRad, 20.0f * kDegToRad, 11, 0.42f, 0.5f);
+    for (const DialLabel& label : kN1Labels) c.Print(0.08835f, label.x, label.y, label.flags, "%s", label.text);
+    c.SetColor(kColorRed);
+    RadialLine(c, kRedLineT, 0.5f, 0.63f);
+    c.SetColor(kColorAmber);
+    RadialLine(c, kAmberLineT, 0.5f, 0.37f);
     if (!e) return;
     const float leverN1 = Clamp(std::fabs(e->throttleLeverN1), 0.0f, kLeverN1Limit);
     const float tN1 = DialAngle(Clamp(e->n1, 0.0f, 1.0f), kN1GapDeg);
     const float tLever = DialAngle(leverN1, kN1GapDeg);
-    setColor(kColorWhite);
-    RadialLine(tN1, 0.5f, 0.55f);
-    RadialLine(tLever, 0.5f, 0.55f);
-    setColor(kColorMagenta);
-    RadialLine(DialAngle(std::fmin(e->throttleAxisN1, kLeverN1Limit), kN1GapDeg), 0.5f, 0.55f);
+    c.SetColor(kColorWhite);
+    RadialLine(c, tN1, 0.5f, 0.55f);
+    RadialLine(c, tLever, 0.5f, 0.55f);
+    c.SetColor(kColorMagenta);
+    RadialLine(c, DialAngle(std::fmin(e->throttleAxisN1, kLeverN1Limit), kN1GapDeg), 0.5f, 0.55f);
     // The arc from the engine to where the lever commands it.
-    setColor(kColorWhite);
+    c.SetColor(kColorWhite);
     const float tActual = DialAngle(e->n1, kN1GapDeg);
-    DialArc(0.55f, std::fmin(tActual, tLever), std::fmax(tActual, tLever));
+    c.DialArc(0.0f, 0.0f, 0.55f, std::fmin(tActual, tLever), std::fmax(tActual, tLever));
 }
 
 void DrawN1(const Section& s, float x, float y, const EngineRecord* e) {
+    Orda::Canvas& c = s.canvas;
     char text[16];
     if (e) std::snprintf(text, sizeof text, "%2.1f", e->n1 * 100.0f);
     DrawDialReadout(s, x, y, e ? text : nullptr, e && e->n1 >= 1.0f ? kColorRed : kColorWhite);
-    setColor(kColorGreen);
+    c.SetColor(kColorGreen);
     const unsigned flags = kTextRight | kTextCenterY;
-    glPrint(s.font, 0.036f, x + 0.314f, y - 0.18f, flags, "TO");
+    c.Print(0.036f, x + 0.314f, y - 0.18f, flags, "TO");
     const bool reverse = e && std::fmin(std::fabs(e->throttleLeverN1), kLeverN1Limit) < kReverseLeverN1;
-    if (reverse) glPrint(s.font, 0.036f, x + 0.13f, y - 0.1284f, flags, "REV");
-    else glPrint(s.font, 0.036f, x + 0.186f, y - 0.1284f, flags, "98.3");
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    glScalef(kDialScale, kDialScale, 1.0f);
+    if (reverse) c.Print(0.036f, x + 0.13f, y - 0.1284f, flags, "REV");
+    else c.Print(0.036f, x + 0.186f, y - 0.1284f, flags, "98.3");
+    c.Push();
+    c.Translate(x, y);
+    c.Scale(kDialScale, kDialScale);
     DrawN1Dial(s, e);
-    glPopMatrix();
+    c.Pop();
 }
 
 void DrawEgt(const Section& s, float x, float y, const EngineRecord* e) {
+    Orda::Canvas& c = s.canvas;
     char text[16];
     unsigned color = kColorWhite;
     if (e) {
@@ -88,46 +91,48 @@ void DrawEgt(const Section& s, float x, float y, const EngineRecord* e) {
         else if (e->egt >= kEgtAmber) color = kColorAmber;
     }
     DrawDialReadout(s, x, y, e ? text : nullptr, color);
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    glScalef(kDialScale, kDialScale, 1.0f);
-    if (e) DrawDial(e->egt / kEgtRed, kEgtGapDeg);
-    else DrawDialScale();
-    setColor(kColorRed);
-    RadialLine(kRedLineT, 0.5f, 0.63f);
-    setColor(kColorAmber);
-    RadialLine(kAmberLineT, 0.5f, 0.6f);
-    DialArc(0.5f, kRedLineT, kAmberLineT);
-    glPopMatrix();
+    c.Push();
+    c.Translate(x, y);
+    c.Scale(kDialScale, kDialScale);
+    if (e) DrawDial(c, e->egt / kEgtRed, kEgtGapDeg);
+    else DrawDialScale(c);
+    c.SetColor(kColorRed);
+    RadialLine(c, kRedLineT, 0.5f, 0.63f);
+    c.SetColor(kColorAmber);
+    RadialLine(c, kAmberLineT, 0.5f, 0.6f);
+    c.DialArc(0.0f, 0.0f, 0.5f, kRedLineT, kAmberLineT);
+    c.Pop();
 }
 
 // A box at (x, y) extending left (sign -1) or right (+1), the value right-aligned inside.
 void DrawFuelFlow(const Section& s, float x, float y, float sign, const EngineRecord* e) {
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    setColor(kColorWhite);
-    RectOutline(0.0f, 0.0f, sign * 0.194f, 0.086f);
+    Orda::Canvas& c = s.canvas;
+    c.Push();
+    c.Translate(x, y);
+    c.SetColor(kColorWhite);
+    c.RectOutline(0.0f, 0.0f, sign * kFuelFlowWidth, 0.086f);
     if (e) {
-        const float textX = sign < 0.0f ? -0.008f : 0.186f;
-        glPrint(s.font, 0.054f, textX, 0.043f, kTextRight | kTextCenterY, "%3.1f",
-                e->fuelFlow / 1000.0f * kKgPerLb);
+        const float textX = sign < 0.0f ? -kValueInset : kFuelFlowWidth - kValueInset;
+        c.PrintFitted(kFuelFlowWidth - 2.0f * kValueInset, 0.054f, textX, 0.043f, kTextRight | kTextCenterY,
+                      "%3.1f", e->fuelFlow / 1000.0f * kKgPerLb);
     }
-    glPopMatrix();
+    c.Pop();
 }
 
 }  // namespace
 
 void DrawPrimaryGauges(const Section& s, const EicasInputs& in) {
+    Orda::Canvas& c = s.canvas;
     const float r = s.right;
-    setColor(kColorCyan);
-    glPrint(s.font, 0.025f, 0.041f, 0.07f, 0, "TAT");
-    glPrint(s.font, 0.025f, r / 2.0f, 0.4f, kTextRight, "N");
-    glPrint(s.font, 0.025f, r / 2.0f, 0.4f, kTextCenterY, "1");
-    glPrint(s.font, 0.025f, r / 2.0f, 0.7f, kTextCenterX, "EGT");
-    glPrint(s.font, 0.025f, r / 2.0f, 1.175f, kTextCenterX, "FF");
+    c.SetColor(kColorCyan);
+    c.Print(0.025f, 0.041f, 0.07f, 0, "TAT");
+    c.Print(0.025f, r / 2.0f, 0.4f, kTextRight, "N");
+    c.Print(0.025f, r / 2.0f, 0.4f, kTextCenterY, "1");
+    c.Print(0.025f, r / 2.0f, 0.7f, kTextCenterX, "EGT");
+    c.Print(0.025f, r / 2.0f, 1.175f, kTextCenterX, "FF");
     if (in.airDataValid) {
-        setColor(kColorWhite);
-        glPrint(s.font, 0.025f, 0.12f, 0.07f, 0, "%dc", static_cast<int>(in.totalAirTemperature));
+        c.SetColor(kColorWhite);
+        c.Print(0.025f, 0.12f, 0.07f, 0, "%dc", static_cast<int>(in.totalAirTemperature));
     }
     for (int i = 0; i < 2; ++i) {
         const EngineRecord* e = in.enginesValid ? &in.engine[i] : nullptr;

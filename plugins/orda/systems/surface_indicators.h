@@ -9,6 +9,8 @@ struct DataFlightControls;
 
 namespace Orda {
 
+class Canvas;
+
 enum Surface : int32_t {
     kLeftAileron = 0,
     kRightAileron,
@@ -44,8 +46,8 @@ float RudderPointerX(float value);
 enum PointerSide : int32_t { kPointerLeft = 1, kPointerRight = 2, kPointerBoth = 3 };
 
 /// A vertical indicator about (x, y); halfScale draws only the upper half (spoilers).
-void DrawVerticalIndicator(float x, float y, const SurfaceReading& reading, int32_t pointerSide, bool halfScale);
+void DrawVerticalIndicator(Canvas& c, float x, float y, const SurfaceReading& reading, int32_t pointerSide, bool halfScale);
 /// The rudder indicator about (x, y), pointer below.
-void DrawRudderIndicator(float x, float y, const SurfaceReading& reading);
+void DrawRudderIndicator(Canvas& c, float x, float y, const SurfaceReading& reading);
 
 }  // namespace Orda

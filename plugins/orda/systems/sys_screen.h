@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
+#include "plugins/orda/canvas/canvas.h"
 #include "plugins/orda/multi_function_display_screen.h"
 
 struct DataLandingGear;
@@ -19,12 +21,15 @@ public:
     void Simulate(float dt) override;
 
 private:
-    void DrawHydraulics(const DataHydraulics* hydraulics) const;
-    void DrawWheels(const DataLandingGear* gear) const;
-    void DrawSurfaces(const DataFlightControls* controls) const;
+    void DrawHydraulics(const DataHydraulics* hydraulics);
+    void DrawWheels(const DataLandingGear* gear);
+    void DrawSurfaces(const DataFlightControls* controls);
 
     // Written by the simulation thread, read by the render thread.
     std::atomic<const DataLandingGear*> gear_{nullptr};
     std::atomic<const DataFlightControls*> controls_{nullptr};
     std::atomic<const DataHydraulics*> hydraulics_{nullptr};
+    // The page is gathered here and drawn in a few calls; one render thread at a time.
+    std::mutex canvasLock_;
+    Orda::Canvas canvas_;
 };

@@ -1,0 +1,106 @@
+#include "plugins/tav/cockpit_view.h"
+
+#include <system_error>
+
+#include "plugins/tav/jpeg_encoder.h"
+#include "shared/debug/debug.h"
+
+namespace Tav {
+
+CockpitView::CockpitView(WindowSource* source, CockpitViewSettings settings) : source(source), settings(settings) {
+    if (this->settings.framesPerSecond <= 0.0) this->settings.framesPerSecond = 1.0;
+    try {
+        thread = std::thread(&CockpitView::Run, this);
+    } catch (const std::system_error&) {
+        Log(kLogError, "WebServer", "Failed to start the cockpit view thread.");
+    }
+}
+
+CockpitView::~CockpitView() {
+    Stop();
+}
+
+void CockpitView::Stop() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+}
+
+std::vector<WindowInfo> CockpitView::Windows() {
+    return source->Windows();
+}
+
+bool CockpitView::Watch(int32_t window) {
+    if (window < 0 || window >= kWindowViewMax) return false;
+    bool wasIdle;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        Clock::time_point now = Clock::now();
+        wasIdle = slots[window].watchedUntil <= now;
+        slots[window].watchedUntil = now + settings.watchFor;
+    }
+    if (wasIdle) wake.notify_all();
+    return true;
+}
+
+std::shared_ptr<const ViewPicture> CockpitView::Latest(int32_t window) {
+    if (window < 0 || window >= kWindowViewMax) return nullptr;
+    std::lock_guard<std::mutex> guard(lock);
+    return slots[window].latest;
+}
+
+bool CockpitView::Click(int32_t window, int32_t x, int32_t y, uint32_t button) {
+    return source->Click(window, x, y, button);
+}
+
+void CockpitView::Run() {
+    std::vector<uint8_t> pixels;
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings.framesPerSecond));
+    std::unique_lock<std::mutex> guard(lock);
+    while (!stopping) {
+        Clock::time_point cycleStart = Clock::now();
+        std::vector<int32_t> watched;
+        for (int32_t i = 0; i < kWindowViewMax; ++i)
+            if (slots[i].watchedUntil > cycleStart) watched.push_back(i);
+        if (watched.empty()) {
+            // Nobody watches: sleep until someone does.
+            wake.wait(guard, [&] {
+                if (stopping) return true;
+                Clock::time_point now = Clock::now();
+                for (const Slot& slot : slots)
+                    if (slot.watchedUntil > now) return true;
+                return false;
+            });
+            continue;
+        }
+        guard.unlock();
+        for (int32_t window : watched) Refresh(window, &pixels);
+        guard.lock();
+        wake.wait_until(guard, cycleStart + period, [&] { return stopping; });
+    }
+}
+
+void CockpitView::Refresh(int32_t window, std::vector<uint8_t>* pixels) {
+    uint64_t after = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (slots[window].latest) after = slots[window].latest->sequence;
+    }
+    uint64_t sequence = 0;
+    int32_t width = 0, height = 0;
+    if (!source->Frame(window, after, settings.frameWaitMs, pixels, &sequence, &width, &height)) return;
+    auto picture = std::make_shared<ViewPicture>();
+    if (!EncodeJpegBottomUp(pixels->data(), width, height, settings.jpegQuality, &picture->jpeg)) return;
+    picture->sequence = sequence;
+    picture->width = width;
+    picture->height = height;
+    picture->encodedAt = Clock::now();
+    std::lock_guard<std::mutex> guard(lock);
+    slots[window].latest = std::move(picture);
+}
+
+}  // namespace Tav

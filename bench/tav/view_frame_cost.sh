@@ -59,14 +59,21 @@ one_run() {  # $1: "viewer" or "none"
   else
     sleep "$seconds"
   fi
-  local ticks
+  local ticks view_ticks
   ticks=$(awk '{print $14 + $15}' "/proc/$varnel/stat")
+  view_ticks=0
+  for task in /proc/"$varnel"/task/*; do
+    if [ "$(cat "$task/comm")" = "TAV view" ]; then view_ticks=$(awk '{print $14 + $15}' "$task/stat"); fi
+  done
   kill -TERM "$varnel"
   wait "$shell" || true
   local parts=0
   [ "$1" = viewer ] && parts=$(grep -c -a "^--varnel-frame" "$scratch/stream" || true)
   echo "$1: $(grep -o "Window '.*': .*" "$home/Documents/Varnel/Log.txt" | head -n1)"
-  echo "$1: Varnel CPU $(echo "scale=1; $ticks / $(getconf CLK_TCK)" | bc) s over the run; pictures received $parts ($bytes bytes)"
+  local hz
+  hz=$(getconf CLK_TCK)
+  echo "$1: Varnel CPU $(echo "scale=2; $ticks / $hz" | bc) s over the run, of which the view's encoder" \
+    "$(echo "scale=2; $view_ticks / $hz" | bc) s; pictures received $parts ($bytes bytes)"
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"

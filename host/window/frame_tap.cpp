@@ -1,5 +1,7 @@
 #include "host/window/frame_tap.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstring>
 
@@ -8,6 +10,16 @@
 #include "varnel/i_input.h"
 
 namespace Host {
+
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 void FrameTap::SetSize(int newWidth, int newHeight) {
     width.store(newWidth, std::memory_order_relaxed);
@@ -19,7 +31,12 @@ void FrameTap::Capture(int captureWidth, int captureHeight, double now) {
     if (captureWidth <= 0 || captureHeight <= 0) return;
     spare.resize(static_cast<size_t>(captureWidth) * static_cast<size_t>(captureHeight) * 4);
     // Only the read itself stays on the render thread; flipping and encoding are the viewer's.
-    if (!Resources::ReadBackBufferRgba(0, 0, captureWidth, captureHeight, spare.data())) return;
+    // The thread's own time: waiting in the read for the rasteriser to finish the frame is time
+    // the swap would have waited anyway, and time the scheduler gave to others is no cost of ours.
+    const double start = ThreadCpuSeconds();
+    bool read = Resources::ReadBackBufferRgba(0, 0, captureWidth, captureHeight, spare.data());
+    nextReadTime = now + kReadSpacing * (ThreadCpuSeconds() - start);
+    if (!read) return;
     {
         std::lock_guard<std::mutex> guard(frameLock);
         pixels.swap(spare);

@@ -35,9 +35,16 @@ public:
     static constexpr size_t kClicksMax = 32;
     /// A picture older than this is not handed out: the viewer gets a fresh one.
     static constexpr double kFreshSeconds = 0.5;
+    /// After a read-back that took t seconds of the render thread's time the next waits at least
+    /// this many times t, so reading never takes more than about 1/20 of that thread, however
+    /// slowly the window draws.
+    static constexpr double kReadSpacing = 20.0;
 
-    /// Render thread, once a frame: true when a viewer waits for a picture. One atomic load.
-    bool Wanted() const { return wanted.load(std::memory_order_relaxed); }
+    /// Render thread, once a frame (now: program clock, seconds): true when a viewer waits for
+    /// a picture and the last read is far enough back. One atomic load while nobody watches.
+    bool Wanted(double now) const { return wanted.load(std::memory_order_relaxed) && now >= nextReadTime; }
+    /// Any thread: a viewer waits for a picture.
+    bool Asked() const { return wanted.load(std::memory_order_relaxed); }
     /// Render thread, context current, after drawing and before the swap: reads the frame back
     /// and hands it to the waiting viewer. now is the program clock, seconds.
     void Capture(int width, int height, double now);
@@ -63,6 +70,7 @@ private:
     std::atomic<int32_t> height{0};
 
     std::vector<uint8_t> spare;  // render thread only
+    double nextReadTime = 0.0;   // render thread only
 
     std::mutex frameLock;  // guards the picture below and closed
     std::condition_variable frameReady;

@@ -333,7 +333,7 @@ void Window::DrawFrame() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     if (!screenshot.empty()) owner->WriteScreenshot(screenshot, width, height);
-    if (tap->Wanted()) tap->Capture(width, height, Platform::Now());
+    if (tap->Wanted(now)) tap->Capture(width, height, Platform::Now());
     surface->SwapBuffers();
     if (now - renderStartTime >= kStartupSeconds) frameTimes.Add(Platform::Now() - now);
     ++framesDrawn;

@@ -1,11 +1,23 @@
 #include "plugins/tav/cockpit_view.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <system_error>
 
 #include "plugins/tav/jpeg_encoder.h"
 #include "shared/debug/debug.h"
 
 namespace Tav {
+
+namespace {
+
+constexpr int kEncoderNiceness = 10;
+
+}  // namespace
 
 CockpitView::CockpitView(WindowSource* source, CockpitViewSettings settings) : source(source), settings(settings) {
     if (this->settings.framesPerSecond <= 0.0) this->settings.framesPerSecond = 1.0;
@@ -57,6 +69,13 @@ bool CockpitView::Click(int32_t window, int32_t x, int32_t y, uint32_t button) {
 }
 
 void CockpitView::Run() {
+    // Named, so that its share of the process's time can be told apart. Encoding yields to the
+    // cockpit: the render threads run 5 steps below normal, this one 10.
+    pthread_setname_np(pthread_self(), "TAV view");
+    errno = 0;
+    const id_t self = static_cast<id_t>(gettid());
+    int current = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, current + kEncoderNiceness);
     std::vector<uint8_t> pixels;
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings.framesPerSecond));

@@ -49,16 +49,16 @@ TEST(FrameTap, ReadsBackOnlyAfterAViewerAsked) {
     ASSERT_TRUE(gl.Ok());
     Host::FrameTap tap;
     tap.SetSize(kWidth, kHeight);
-    EXPECT_FALSE(tap.Wanted()) << "nobody asked: the render thread must not read";
+    EXPECT_FALSE(tap.Wanted(10.0)) << "nobody asked: the render thread must not read";
 
     Picture first;
     EXPECT_FALSE(tap.Copy(&first.request, 10.0));
     EXPECT_EQ(first.request.result, 0);
-    EXPECT_TRUE(tap.Wanted()) << "an unanswered ask marks the next frame";
+    EXPECT_TRUE(tap.Wanted(10.0)) << "an unanswered ask marks the next frame";
 
     DrawHalves();
     tap.Capture(kWidth, kHeight, 10.0);
-    EXPECT_FALSE(tap.Wanted()) << "one read per ask";
+    EXPECT_FALSE(tap.Asked()) << "one read per ask";
     ASSERT_TRUE(tap.Copy(&first.request, 10.1));
     EXPECT_EQ(first.request.result, 1);
     EXPECT_EQ(first.request.width, kWidth);
@@ -75,7 +75,10 @@ TEST(FrameTap, ReadsBackOnlyAfterAViewerAsked) {
     // The same picture is not handed out twice: the viewer's next ask waits for a new frame.
     Picture again(first.request.sequence);
     EXPECT_FALSE(tap.Copy(&again.request, 10.2));
-    EXPECT_TRUE(tap.Wanted());
+    EXPECT_TRUE(tap.Asked());
+    // Asked again at once, the next read still waits: reading keeps to its share of the frames.
+    EXPECT_FALSE(tap.Wanted(10.0));
+    EXPECT_TRUE(tap.Wanted(10.0 + 60.0));
 }
 
 TEST(FrameTap, WaitsForTheRenderThreadAndRefusesStaleOrTooSmall) {
@@ -86,7 +89,7 @@ TEST(FrameTap, WaitsForTheRenderThreadAndRefusesStaleOrTooSmall) {
     Picture waiting(0, 60000);
     std::thread viewer([&] { tap.Copy(&waiting.request, 1.0); });
     // The render thread's side: draw frames until the waiting viewer's ask shows.
-    while (!tap.Wanted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!tap.Wanted(1.0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     DrawHalves();
     tap.Capture(kWidth, kHeight, 1.0);
     viewer.join();

@@ -16,6 +16,26 @@ namespace Tav {
 namespace {
 
 constexpr int kEncoderNiceness = 10;
+// Wider windows are sent at half size: a quarter of the encoding, and still wider than most
+// tablets show. Clicks are mapped to window pixels by the page, so they land where they should.
+constexpr int32_t kFullSizeWidthMax = 1280;
+
+// Halves a picture (RGBA rows, any order) by averaging each 2 x 2 block; an odd last row or
+// column is dropped.
+void Halve(const std::vector<uint8_t>& pixels, int32_t width, int32_t height, std::vector<uint8_t>* half) {
+    const int32_t halfWidth = width / 2, halfHeight = height / 2;
+    half->resize(static_cast<size_t>(halfWidth) * static_cast<size_t>(halfHeight) * 4);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int32_t row = 0; row < halfHeight; ++row) {
+        const uint8_t* top = pixels.data() + static_cast<size_t>(row) * 2 * stride;
+        const uint8_t* bottom = top + stride;
+        uint8_t* out = half->data() + static_cast<size_t>(row) * static_cast<size_t>(halfWidth) * 4;
+        for (int32_t column = 0; column < halfWidth; ++column, top += 8, bottom += 8, out += 4)
+            for (int channel = 0; channel < 3; ++channel)
+                out[channel] = static_cast<uint8_t>(
+                    (top[channel] + top[channel + 4] + bottom[channel] + bottom[channel + 4] + 2) / 4);
+    }
+}
 
 }  // namespace
 
@@ -113,7 +133,14 @@ void CockpitView::Refresh(int32_t window, std::vector<uint8_t>* pixels) {
     int32_t width = 0, height = 0;
     if (!source->Frame(window, after, settings.frameWaitMs, pixels, &sequence, &width, &height)) return;
     auto picture = std::make_shared<ViewPicture>();
-    if (!EncodeJpegBottomUp(pixels->data(), width, height, settings.jpegQuality, &picture->jpeg)) return;
+    const std::vector<uint8_t>* source = pixels;
+    if (width > kFullSizeWidthMax && height >= 2) {
+        Halve(*pixels, width, height, &halved);
+        source = &halved;
+        width /= 2;
+        height /= 2;
+    }
+    if (!EncodeJpegBottomUp(source->data(), width, height, settings.jpegQuality, &picture->jpeg)) return;
     picture->sequence = sequence;
     picture->width = width;
     picture->height = height;

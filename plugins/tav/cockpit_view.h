@@ -20,7 +20,7 @@ namespace Tav {
 struct ViewPicture {
     std::string jpeg;
     uint64_t sequence = 0;  ///< the host's frame sequence number, rising
-    int32_t width = 0;      ///< pixels
+    int32_t width = 0;      ///< pixels of the picture: the window's, or half that for a wide window
     int32_t height = 0;
     std::chrono::steady_clock::time_point encodedAt;
 };
@@ -69,6 +69,7 @@ private:
     std::mutex lock;  // guards the members below
     std::condition_variable wake;
     Slot slots[kWindowViewMax];
+    std::vector<uint8_t> halved;  // view thread only
     bool stopping = false;
     std::thread thread;
 };

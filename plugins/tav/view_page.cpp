@@ -43,7 +43,8 @@ windows.forEach((w, i) => {
   img.addEventListener("contextmenu", (e) => e.preventDefault());
   img.addEventListener("pointerdown", (e) => {
     e.preventDefault();
-    const width = img.naturalWidth || w.width, height = img.naturalHeight || w.height;
+    // A wide window's picture is sent at half size: clicks go by the window's own pixels.
+    const width = w.width || img.naturalWidth, height = w.height || img.naturalHeight;
     const box = img.getBoundingClientRect();
     if (!width || !height || !box.width || !box.height) return;
     const x = Math.floor((e.clientX - box.left) * width / box.width);

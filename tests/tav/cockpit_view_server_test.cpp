@@ -32,23 +32,25 @@ using TavTest::Exchange;
 using TavTest::Get;
 using TavTest::HttpReply;
 
+constexpr int kWideWidth = 1290;
+
 struct Rgb {
     int r, g, b;
 };
 
-// Two windows. Every picture is red in its lower half; its upper half is green, brighter with
-// each picture, so a stream's pictures tell their order.
+// Two windows, and a third wider than the view sends at full size. Every picture is red in its lower half; its upper
+// half is green, brighter with each picture, so a stream's pictures tell their order.
 class FakeWindows : public Tav::WindowSource {
 public:
     std::vector<Tav::WindowInfo> Windows() override {
-        return {{"Flight deck", 64, 48}, {"Overhead \"panel\" </script>", 32, 16}};
+        return {{"Flight deck", 64, 48}, {"Overhead \"panel\" </script>", 32, 16}, {"Wide", kWideWidth, 16}};
     }
     bool Frame(int32_t window, uint64_t after, int32_t, std::vector<uint8_t>* pixels, uint64_t* sequence,
                int32_t* width, int32_t* height) override {
         std::lock_guard<std::mutex> hold(lock);
-        if (window < 0 || window > 1) return false;
+        if (window < 0 || window > 2) return false;
         ++calls[window];
-        *width = window == 0 ? 64 : 32;
+        *width = window == 0 ? 64 : window == 1 ? 32 : kWideWidth;
         *height = window == 0 ? 48 : 16;
         *sequence = after + 1;
         pixels->resize(static_cast<size_t>(*width * *height * 4));
@@ -82,7 +84,7 @@ public:
 
 private:
     std::mutex lock;
-    int calls[2] = {0, 0};
+    int calls[3] = {0, 0, 0};
     std::vector<std::vector<int>> clicks;
 };
 
@@ -243,13 +245,27 @@ TEST_F(CockpitViewServerTest, NewestPictureIsAJpegTheRightWayUp) {
         const char* why;
     };
     const Bad bad[] = {
-        {"/view/frame?window=2", "404 Not Found", "no third window"},
+        {"/view/frame?window=3", "404 Not Found", "no fourth window"},
         {"/view/frame?window=x", "400 Bad Request", "not a number"},
         {"/view/frame", "400 Bad Request", "no window"},
         {"/view/frame?window=-1", "400 Bad Request", "negative"},
         {"/view/elsewhere?window=0", "404 Not Found", "no such route"},
     };
     for (const Bad& b : bad) EXPECT_EQ(Get(port, b.target).status, b.status) << b.why;
+}
+
+TEST_F(CockpitViewServerTest, WideWindowComesAtHalfSize) {
+    Start();
+    HttpReply reply = Get(port, "/view/frame?window=2");
+    ASSERT_EQ(reply.status, "200 OK");
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(Decode(reply.body, &width, &height, &rgb));
+    EXPECT_EQ(width, kWideWidth / 2);
+    EXPECT_EQ(height, 8);
+    EXPECT_TRUE(Near(PixelAt(rgb, width, 300, height - 2), {255, 0, 0})) << "still the right way up";
+    Rgb top = PixelAt(rgb, width, 300, 1);
+    EXPECT_TRUE(top.r < 40 && top.g > 10) << top.r << " " << top.g << " " << top.b;
 }
 
 TEST_F(CockpitViewServerTest, StreamSendsEachNewPicture) {

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config ccache clang clang-format libclang-rt-14-dev
   libx11-dev libxtst-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   libfreetype-dev libfontconfig-dev libpng-dev libopenal-dev libxml2-dev
+  # libjpeg-turbo: the instructor station's live cockpit view sends the windows as JPEG
+  libjpeg62-turbo-dev
   xvfb xauth x11-utils xdotool
   fonts-dejavu-core fonts-liberation fonts-dseg espeak-ng librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev

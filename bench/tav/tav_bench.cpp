@@ -4,6 +4,7 @@
 // parsers on their own.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -99,13 +100,23 @@ double RunClients(int port, int clients, std::vector<double>* times) {
     return slowest;
 }
 
+// CPU time of the whole process (server and clients together), microseconds.
+double ProcessCpuUs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+}
+
 void BM_CommandRequests(benchmark::State& state) {
     int port = TheStation().server.BoundPort();
     int clients = static_cast<int>(state.range(0));
     double slowest = 0.0;
+    double cpuStart = ProcessCpuUs();
     for (auto _ : state) slowest = std::max(slowest, RunClients(port, clients, nullptr));
+    const double commands = static_cast<double>(state.iterations() * clients * kPerClient);
     state.SetItemsProcessed(state.iterations() * clients * kPerClient);
     state.counters["slowest_ms"] = slowest;
+    state.counters["process_cpu_us_per_command"] = (ProcessCpuUs() - cpuStart) / commands;
 }
 BENCHMARK(BM_CommandRequests)->Arg(1)->Arg(8)->UseRealTime();
 

@@ -155,11 +155,8 @@ std::string ProgramBaseName() {
 
 }  // namespace
 
-bool ReadBackBufferRgb(int x, int y, int width, int height, std::vector<uint8_t>* topDownRgb) {
-    if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return false;
-    // Mesa reads RGBA markedly faster than RGB; the alpha byte is dropped while flipping.
-    const size_t rgbaStride = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(rgbaStride * static_cast<size_t>(height));
+bool ReadBackBufferRgba(int x, int y, int width, int height, uint8_t* bottomUp) {
+    if (width <= 0 || height <= 0 || width > 65536 || height > 65536 || bottomUp == nullptr) return false;
     while (glGetError() != GL_NO_ERROR) {
     }
     PackState state;
@@ -169,14 +166,22 @@ bool ReadBackBufferRgb(int x, int y, int width, int height, std::vector<uint8_t>
     const FramebufferCalls* framebuffers = sampleBuffers > 0 ? Framebuffers() : nullptr;
     bool ok;
     if (framebuffers) {
-        ok = ReadResolved(*framebuffers, x, y, width, height, bottomUp.data());
+        ok = ReadResolved(*framebuffers, x, y, width, height, bottomUp);
     } else {
         glReadBuffer(GL_BACK);
-        glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp);
         ok = glGetError() == GL_NO_ERROR;
     }
     state.Restore();
-    if (!ok) return false;
+    return ok;
+}
+
+bool ReadBackBufferRgb(int x, int y, int width, int height, std::vector<uint8_t>* topDownRgb) {
+    if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return false;
+    // Mesa reads RGBA markedly faster than RGB; the alpha byte is dropped while flipping.
+    const size_t rgbaStride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(rgbaStride * static_cast<size_t>(height));
+    if (!ReadBackBufferRgba(x, y, width, height, bottomUp.data())) return false;
     const size_t rgbStride = static_cast<size_t>(width) * 3;
     topDownRgb->resize(rgbStride * static_cast<size_t>(height));
     for (int row = 0; row < height; ++row) {

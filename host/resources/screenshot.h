@@ -9,6 +9,11 @@
 
 namespace Resources {
 
+/// RGBA bytes of a back-buffer rectangle as OpenGL gives them (rows bottom-up) into a buffer of
+/// width * height * 4 bytes. Resolves a multisampled buffer and restores the pack and framebuffer
+/// state like the call below. False when OpenGL reports an error.
+bool ReadBackBufferRgba(int x, int y, int width, int height, uint8_t* bottomUp);
+
 /// RGB bytes of a back-buffer rectangle (x, y from the bottom left, in pixels), rows top-down.
 /// A multisampled buffer is resolved through a blit first. Restores the pixel-pack and
 /// framebuffer state it changes. False when OpenGL reports an error.

@@ -57,6 +57,7 @@ void System::CreateWindows() {
         Host::Window* primary = windows.empty() ? nullptr : windows.front().get();
         if (!window->StartThread(primary)) continue;
         windows.push_back(window);
+        windowView.Add(window->Name(), window->Tap());
     }
 }
 
@@ -76,6 +77,7 @@ void System::StartRendering() {
 }
 
 void System::EndWindows() {
+    windowView.Clear();
     // Each render thread ends before the next is told to; X connections close only afterwards.
     for (const auto& window : windows) {
         window->End();
@@ -226,6 +228,8 @@ bool System::StopSound(int32_t sound) {
 }
 
 bool System::GetData(int32_t id, void** out) {
+    // The window queries pass their record in place of the block pointer, as every query does.
+    if (Host::WindowViewService::Answers(id)) return windowView.Answer(id, reinterpret_cast<void*>(out));
     return plugins.GetData(id, out);
 }
 

@@ -14,10 +14,11 @@
 #include "host/resources/texture_store.h"
 #include "host/settings/settings.h"
 #include "host/system/duration_statistics.h"
-#include "host/system/step_schedule.h"
 #include "host/system/fps_counter.h"
 #include "host/system/input.h"
+#include "host/system/step_schedule.h"
 #include "host/system/tray_icon.h"
+#include "host/window/window_view_service.h"
 #include "varnel/i_system.h"
 
 namespace Host {
@@ -113,6 +114,7 @@ private:
     double lastCountedStep = 0.0;
     std::atomic<float> simulationFpsValue{0.0f};
     std::vector<std::shared_ptr<Host::Window>> windows;
+    Host::WindowViewService windowView;
     bool configuring = false;
     size_t configWindow = 0;
     size_t configDisplay = 0;

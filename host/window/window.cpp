@@ -179,6 +179,7 @@ void Window::ThreadMain(Window* primaryWindow) {
             }
         }
     }
+    tap->Close();
     owner->RequestStop();
     if (usable && primary) owner->ReleaseGraphics();
     if (surface) surface->Destroy();
@@ -309,6 +310,8 @@ void Window::DrawFrame() {
     if (activeConfigurator) activeConfigurator->Update(&owner->GetHostInput(), dt);
 
     int width = surface->ClientWidth(), height = surface->ClientHeight();
+    tap->SetSize(width, height);
+    FeedViewerClick();
     glViewport(0, 0, width, height);
     // Stencil too: depth and stencil share one buffer, and clearing depth alone is a masked
     // read-modify-write that costs a software rasteriser more than the rest of an empty frame.
@@ -330,10 +333,19 @@ void Window::DrawFrame() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     if (!screenshot.empty()) owner->WriteScreenshot(screenshot, width, height);
+    if (tap->Wanted(now)) tap->Capture(width, height, Platform::Now());
     surface->SwapBuffers();
     if (now - renderStartTime >= kStartupSeconds) frameTimes.Add(Platform::Now() - now);
     ++framesDrawn;
     PaceFrame();
+}
+
+void Window::FeedViewerClick() {
+    FrameTap::PointerStep step = tap->NextPointerStep();
+    if (step.kind == FrameTap::PointerStep::kNone) return;
+    Input& input = owner->GetHostInput();
+    input.SetMousePosition(step.x, surface->ClientHeight() - step.y);
+    input.SetKey(step.button, step.kind == FrameTap::PointerStep::kPress);
 }
 
 void Window::DrawFpsOverlay() {

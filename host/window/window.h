@@ -16,6 +16,7 @@
 #include "host/system/duration_statistics.h"
 #include "host/system/fps_counter.h"
 #include "host/window/display_configurator.h"
+#include "host/window/frame_tap.h"
 
 class GlxSurface;
 class System;
@@ -85,6 +86,8 @@ public:
     void Configure(size_t index);
     /// Writes a screenshot after the next drawn frame.
     void RequestScreenshot(const std::string& path);
+    /// Pictures and clicks for remote viewers; outlives the window.
+    std::shared_ptr<FrameTap> Tap() const { return tap; }
     /// Frames drawn so far (for tests and the overlay).
     uint64_t FramesDrawn() const { return framesDrawn; }
     /// The window's name in the settings ("name", else its class).
@@ -105,6 +108,8 @@ private:
     void WaitForMessage();
     void DrawFrame();
     void DrawFpsOverlay();
+    /// A viewer's queued click into the input, as the window's own button events would put it.
+    void FeedViewerClick();
     void PaceFrame();
 
     System* owner;
@@ -135,6 +140,7 @@ private:
     bool vsyncPaced = false;
     FpsCounter fps;
     std::vector<unsigned long> heldKeys;
+    std::shared_ptr<FrameTap> tap = std::make_shared<FrameTap>();
 
     std::mutex sharedLock;  // guards the two below, set from the main thread
     std::shared_ptr<DisplayConfigurator> configurator;

@@ -74,3 +74,10 @@ enum DataId : int32_t {
 
 /// IDs 0 to kDataIdCount-1 can be provided; the host never asks beyond.
 constexpr int32_t kDataIdCount = 67;
+
+/// Queries from 100 on are the host's own (data_window_view.h), answered before any routing.
+enum HostDataId : int32_t {
+    kDataWindowList = 100,
+    kDataWindowFrame = 101,
+    kDataWindowClick = 102,
+};

@@ -100,11 +100,15 @@ const ratio = window.devicePixelRatio || 1;
 canvas.width = Math.round(sw * ratio); canvas.height = Math.round(sh * ratio);
 const g = canvas.getContext("2d");
 const a = sw / sh, margin = 0.02, advance = (a - 2 * margin) / 24;
-// Character heights as fractions of the screen; glyphs are narrowed to the column width.
-const largeSize = 0.075, smallSize = 0.058;
+// The cockpit screen's character sizes: capital height as a fraction of the screen's height.
+const largeSize = 0.045, smallSize = 0.035;
 function px(v) { return v * canvas.height; }
-// Baselines sit a little lower than the unit space says, so that the title's tops stay on the glass.
-function py(v) { return px(0.035 + v * 0.95); }
+function py(v) { return px(v); }
+const fontFace = "'DejaVu Sans Mono', monospace";
+// Capital height per pixel of font size, so that a size becomes the height of an "M".
+g.font = "bold 100px " + fontFace;
+const capRatio = (g.measureText("M").actualBoundingBoxAscent || 73) / 100;
+function fontFor(size) { return "bold " + (px(size) / capRatio).toFixed(2) + "px " + fontFace; }
 function drawText(text, x, align, y, small, fg, bg) {
   text = text.substring(0, 24);
   const width = text.length * advance;
@@ -112,15 +116,15 @@ function drawText(text, x, align, y, small, fg, bg) {
   for (let i = 0; i < text.length; ++i) {
     const cx = left + i * advance, isSmall = small ? small(i) : true;
     const b = bg ? bg(i) : 1;
-    if (b !== 1 && b >= 0) { g.fillStyle = colour(b, "#000"); g.fillRect(px(cx), py(y - largeSize), px(advance), px(largeSize * 1.2)); }
     const size = isSmall ? smallSize : largeSize;
+    if (b !== 1 && b >= 0) { g.fillStyle = colour(b, "#000"); g.fillRect(px(cx), py(y - size * 1.15), px(advance), px(size * 1.35)); }
     g.fillStyle = g.strokeStyle = colour(fg ? fg(i) : 0, "#fff");
     if (text[i] === "@") {
       g.lineWidth = Math.max(1, px(0.006));
       g.strokeRect(px(cx + advance * 0.12), py(y - size * 0.9), px(advance * 0.76), px(size * 0.9));
     } else if (text[i] !== " ") {
-      g.font = "bold " + px(size * 1.3) + "px 'DejaVu Sans Mono', monospace";
-      g.fillText(text[i], px(cx + advance / 2), py(y), px(advance * 0.94));
+      g.font = fontFor(size);
+      g.fillText(text[i], px(cx + advance / 2), py(y), px(advance));
     }
   }
 }
@@ -135,7 +139,7 @@ function draw(s) {
   g.setTransform(1, 0, 0, 1, 0, 0);
   g.fillStyle = "#000"; g.fillRect(0, 0, canvas.width, canvas.height);
   g.textAlign = "center"; g.textBaseline = "alphabetic";
-  if (s.title && s.title.t) drawText(s.title.t, a / 2, "c", 0.06, i => s.title.s[i] === "1", i => s.title.c[i], i => s.title.b[i]);
+  if (s.title && s.title.t) drawText(s.title.t, a / 2, "c", 0.06, () => false, i => s.title.c[i], i => s.title.b[i]);
   const counter = s.page + "/" + s.pages;
   drawText(counter, a - 0.04, "r", 0.06, null, null, null);
   for (let r = 0; r < 6; ++r) {

@@ -77,7 +77,13 @@ std::string TAV::BuildResponse() {
     // the lock is held: the flight-management plug-in empties the database under the same lock
     // when it is unloaded, which happens while this server still serves.
     auto* database = static_cast<NavigationDatabase*>(Block(kDataNavDatabase));
-    if (database != nullptr) databasePin.PinLibraryOf(*reinterpret_cast<void* const*>(database));
+    if (database != nullptr) {
+        const void* table = *reinterpret_cast<void* const*>(database);
+        if (table != databasePinTriedFor) {
+            databasePinTriedFor = table;
+            databasePin.PinLibraryOf(table);
+        }
+    }
     NavigationDatabaseLock locked(database);
     if (database != nullptr && Block(kDataNavDatabase) != database) {
         locked.Unlock();

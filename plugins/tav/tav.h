@@ -102,6 +102,9 @@ private:
     /// The library of the database's code, held so that a database fetched just before the
     /// flight-management plug-in is unloaded can still be locked and found withdrawn.
     Platform::LibraryPin databasePin;
+    /// The virtual table the pin was last tried for: a database whose library can not be held
+    /// (one built into the program) is tried once, not on every request.
+    const void* databasePinTriedFor = nullptr;
     std::atomic<bool> ready{false};
     // Server thread only.
     int readinessCount = 0;

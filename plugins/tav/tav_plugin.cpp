@@ -1,19 +1,22 @@
 // The plug-in TAV: the instructor station and its web server between OnLoad and OnUnload.
-// Provides no block and accepts none; it reads KOV's and ZEL's blocks and sends the
-// instructor's commands to ZEL. Draws nothing.
+// Provides no block and accepts none; it reads KOV's and ZEL's blocks, sends the instructor's
+// commands to ZEL, and shows the host's windows to browsers through the host's window queries.
+// Draws nothing.
 #include <dlfcn.h>
 
 #include <memory>
 #include <utility>
 
 #include "platform/library_pin.h"
+#include "plugins/tav/cockpit_view.h"
+#include "plugins/tav/tav.h"
+#include "plugins/tav/web_server.h"
+#include "plugins/tav/window_source.h"
 #include "shared/debug/debug.h"
 #include "shared/plugin/plugin_start.h"
-#include "plugins/tav/tav.h"
 #include "varnel/config.h"
 #include "varnel/i_system.h"
 #include "varnel/plugin_api.h"
-#include "plugins/tav/web_server.h"
 
 namespace {
 
@@ -23,6 +26,8 @@ constexpr const char* kAddressKey = "TAVServerAddress";
 constexpr const char* kTokenKey = "TAVAccessToken";
 
 std::unique_ptr<Tav::TAV> station;
+std::unique_ptr<Tav::HostWindowSource> windows;
+std::unique_ptr<Tav::CockpitView> view;
 std::unique_ptr<Tav::WebServer> server;
 
 // The configured port; a missing key is added with the default so that it is saved from then on.
@@ -70,13 +75,17 @@ VARNEL_PLUGIN_EXPORT void OnLoad(ISystem* system) {
     station = std::make_unique<Tav::TAV>(system);
     Tav::WebServerSettings settings;
     if (!ReadServerSettings(system, &settings)) return;
-    server = std::make_unique<Tav::WebServer>(port, station.get(), settings, station.get());
+    windows = std::make_unique<Tav::HostWindowSource>(system);
+    view = std::make_unique<Tav::CockpitView>(windows.get());
+    server = std::make_unique<Tav::WebServer>(port, station.get(), settings, station.get(), view.get());
     if (!server->Start()) server.reset();
 }
 
 VARNEL_PLUGIN_EXPORT void OnUnload() {
     if (server) server->Stop();
     server.reset();
+    view.reset();
+    windows.reset();
     station.reset();
     PluginStart::End();
 }

@@ -17,10 +17,11 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/path_lookup.h"
 #include "plugins/tav/cdu_page.h"
 #include "plugins/tav/cdu_screen_json.h"
 #include "plugins/tav/http_request.h"
-#include "platform/path_lookup.h"
+#include "plugins/tav/view_page.h"
 #include "shared/assets/asset_reader.h"
 #include "shared/debug/debug.h"
 
@@ -40,6 +41,9 @@ constexpr int kScreenPollMs = 40;
 constexpr int kStreamKeepAliveMs = 15000;
 // A stream whose reader stops taking bytes is dropped once this much waits for it.
 constexpr size_t kStreamBacklogBytesMax = 1 << 20;
+// A picture stream gets a new picture only once the last one is out, so its backlog is one
+// picture; a reader that takes nothing of it for this long is gone.
+constexpr int kPictureStallMs = 30000;
 constexpr const char* kTokenCookie = "tav_token";
 
 bool SendAll(int connection, const void* bytes, size_t size) {
@@ -87,6 +91,12 @@ int MsUntil(Clock::time_point when, Clock::time_point now) {
     return left < 0 ? 0 : static_cast<int>(std::min<long long>(left, 60000));
 }
 
+// The path is root itself or lies below it (a sub-path or a query).
+bool UnderPath(const std::string& path, const char* root) {
+    size_t length = std::strlen(root);
+    return path.compare(0, length, root) == 0 && (path.size() == length || path[length] == '/' || path[length] == '?');
+}
+
 // The end of the header block (blank line) in what has arrived, or npos.
 size_t HeaderEnd(const std::string& data) {
     size_t lf = data.find("\n\n");
@@ -106,14 +116,16 @@ struct WebServer::Connection {
     Clock::time_point lastActivity;
     Clock::time_point lingerUntil;
     size_t lingered = 0;
-    int streamSide = -1;
+    StreamTarget stream;
     std::string lastScreen;
+    uint64_t lastPicture = 0;
+    Clock::time_point streamOpened;
     Clock::time_point lastStreamWrite;
     bool done = false;
 };
 
-WebServer::WebServer(int port, InteractionData* handler, WebServerSettings settings, CduLink* cdu)
-    : port(port), handler(handler), settings(std::move(settings)), cdu(cdu) {}
+WebServer::WebServer(int port, InteractionData* handler, WebServerSettings settings, CduLink* cdu, CockpitView* view)
+    : port(port), handler(handler), settings(std::move(settings)), cdu(cdu), view(view) {}
 
 WebServer::~WebServer() {
     Stop();
@@ -247,11 +259,15 @@ void WebServer::Run() {
             } else if (c.state != Connection::State::kStreaming && idleMs >= settings.idleTimeoutMs) {
                 if (c.state == Connection::State::kReading) Log(kLogWarning, kModule, "Recv failed");
                 c.done = true;
-            } else if (c.state == Connection::State::kStreaming && c.out.size() - c.sent > kStreamBacklogBytesMax) {
+            } else if (c.state == Connection::State::kStreaming && c.stream.kind == StreamTarget::Kind::kScreen &&
+                       c.out.size() - c.sent > kStreamBacklogBytesMax) {
+                c.done = true;
+            } else if (c.state == Connection::State::kStreaming && c.sent < c.out.size() && idleMs >= kPictureStallMs) {
                 c.done = true;
             }
         }
         PushScreens();
+        PushPictures();
         for (size_t i = 0; i < connections.size();) {
             if (connections[i]->done) {
                 CloseConnection(*connections[i]);
@@ -353,13 +369,15 @@ void WebServer::ReadFrom(Connection& c) {
 
 void WebServer::Answer(Connection& c) {
     BufferSink sink(&c.out);
-    Outcome outcome = Handle(sink, c.in.data(), c.in.size(), &c.streamSide);
+    Outcome outcome = Handle(sink, c.in.data(), c.in.size(), &c.stream);
     c.in.clear();
     c.in.shrink_to_fit();
     if (outcome == Outcome::kStream) {
         c.state = Connection::State::kStreaming;
         c.lastStreamWrite = Clock::now();
+        c.streamOpened = c.lastStreamWrite;
         c.lastScreen.clear();
+        c.lastPicture = 0;
     } else {
         c.state = Connection::State::kWriting;
     }
@@ -430,8 +448,9 @@ void WebServer::PushScreens() {
     std::string screens[2];
     bool read[2] = {false, false};
     for (auto& c : connections) {
-        if (c->state != Connection::State::kStreaming || c->done) continue;
-        int side = c->streamSide == 1 ? 1 : 0;
+        if (c->state != Connection::State::kStreaming || c->done || c->stream.kind != StreamTarget::Kind::kScreen)
+            continue;
+        int side = c->stream.side == 1 ? 1 : 0;
         if (!read[side]) {
             DataPEX screen;
             screens[side] = cdu->ReadScreen(side, &screen) ? ScreenToJson(screen) : std::string();
@@ -450,27 +469,78 @@ void WebServer::PushScreens() {
     }
 }
 
-void WebServer::HandleRequest(int connection, const char* data, size_t size) {
-    SocketSink sink(connection);
-    int side = -1;
-    Handle(sink, data, size, &side);
+void WebServer::PushPictures() {
+    if (view == nullptr) return;
+    Clock::time_point now = Clock::now();
+    bool watched[kWindowViewMax] = {};
+    for (auto& c : connections) {
+        if (c->state != Connection::State::kStreaming || c->done || c->stream.kind == StreamTarget::Kind::kScreen)
+            continue;
+        const int window = c->stream.window;
+        if (window < 0 || window >= kWindowViewMax) continue;
+        if (!watched[window]) watched[window] = view->Watch(window);
+        // One picture at a time: a slow reader gets fewer pictures, never a growing backlog.
+        if (c->sent < c->out.size()) continue;
+        std::shared_ptr<const ViewPicture> picture = view->Latest(window);
+        // A picture from before the stream opened may be one left from an earlier viewer.
+        bool fresh = picture && picture->sequence > c->lastPicture &&
+                     picture->encodedAt >= c->streamOpened - std::chrono::seconds(1);
+        BufferSink sink(&c->out);
+        if (c->stream.kind == StreamTarget::Kind::kOnePicture) {
+            if (fresh) {
+                if (SendHeader(sink, "200 OK", "image/jpeg",
+                               "Content-Length: " + std::to_string(picture->jpeg.size()) + "\n"))
+                    sink.Write(picture->jpeg.data(), picture->jpeg.size());
+            } else if (now - c->streamOpened >= std::chrono::milliseconds(settings.idleTimeoutMs)) {
+                SendHeader(sink, "503 Service Unavailable", "text/html");
+            } else {
+                continue;
+            }
+            c->state = Connection::State::kWriting;
+            Flush(*c);
+            continue;
+        }
+        if (!fresh) continue;
+        c->lastPicture = picture->sequence;
+        std::string part = std::string("--") + kViewBoundary +
+                           "\r\nContent-Type: image/jpeg\r\nContent-Length: " + std::to_string(picture->jpeg.size()) +
+                           "\r\n\r\n";
+        c->out += part;
+        c->out += picture->jpeg;
+        c->out += "\r\n";
+        c->lastStreamWrite = now;
+        Flush(*c);
+    }
 }
 
-WebServer::Outcome WebServer::Handle(Sink& sink, const char* data, size_t size, int* streamSide) {
+void WebServer::HandleRequest(int connection, const char* data, size_t size) {
+    SocketSink sink(connection);
+    StreamTarget stream;
+    Handle(sink, data, size, &stream);
+}
+
+int WebServer::OpenStreams() const {
+    int streams = 0;
+    for (const auto& c : connections)
+        if (c->state == Connection::State::kStreaming) ++streams;
+    return streams;
+}
+
+WebServer::Outcome WebServer::Handle(Sink& sink, const char* data, size_t size, StreamTarget* stream) {
     // The request line is read from the first bytes only, as it always was.
     RequestLine line = ParseRequestLine(data, std::min(size, kRequestBytesMax));
     if (line.words < 3) Log(kLogWarning, kModule, "Bad request");
-    bool cduPath = line.path == kCduPagePath || line.path.compare(0, std::strlen(kCduPagePath) + 1,
-                                                                   std::string(kCduPagePath) + "/") == 0 ||
-                   line.path.compare(0, std::strlen(kCduPagePath) + 1, std::string(kCduPagePath) + "?") == 0;
-    bool keyPost = line.method == "POST" && line.path.compare(0, std::strlen(kCduKeyPath), kCduKeyPath) == 0;
-    if (line.method != "GET" && !keyPost) {
+    bool cduPath = UnderPath(line.path, kCduPagePath);
+    bool viewPath = UnderPath(line.path, kViewPagePath);
+    bool keyPost = line.method == "POST" && UnderPath(line.path, kCduKeyPath);
+    bool clickPost = line.method == "POST" && UnderPath(line.path, kViewClickPath);
+    if (line.method != "GET" && !keyPost && !clickPost) {
         SendHeader(sink, "501 Not Implemented", "text/html");
         return Outcome::kClose;
     }
     std::string path = line.path == "/" ? std::string("/index.html") : line.path;
     bool command = path.compare(0, 2, "/?") == 0;
-    if ((command || cduPath) && !Authorised(data, size, path)) {
+    if ((command || cduPath || viewPath) && !Authorised(data, size, path)) {
         Log(kLogWarning, kModule, "Request without a valid access token refused");
         SendHeader(sink, "401 Unauthorized", "text/html");
         return Outcome::kClose;
@@ -479,11 +549,11 @@ WebServer::Outcome WebServer::Handle(Sink& sink, const char* data, size_t size, 
         AnswerCommand(sink, path);
         return Outcome::kClose;
     }
-    if (!cduPath) {
+    if (!cduPath && !viewPath) {
         AnswerFile(sink, path);
         return Outcome::kClose;
     }
-    if (cdu == nullptr) {
+    if ((cduPath && cdu == nullptr) || (viewPath && view == nullptr)) {
         // Not logged: the address may carry the token.
         SendHeader(sink, "404 Not Found", "text/html");
         return Outcome::kClose;
@@ -491,16 +561,17 @@ WebServer::Outcome WebServer::Handle(Sink& sink, const char* data, size_t size, 
     size_t mark = path.find('?');
     std::string route = path.substr(0, mark);
     std::string query = mark == std::string::npos ? std::string() : path.substr(mark + 1);
+    std::string extra;
+    // A token given in the address is kept as a cookie, so that the page's own requests carry it.
+    std::string token = QueryValue(query, "token");
+    if (!settings.accessToken.empty() && !token.empty())
+        extra = std::string("Set-Cookie: ") + kTokenCookie + "=" + token + "; HttpOnly; SameSite=Strict; Path=/\n";
+    if (viewPath) return AnswerView(sink, clickPost, route, query, extra, stream);
     if (keyPost) {
         AnswerCduKey(sink, query);
         return Outcome::kClose;
     }
     if (route == kCduPagePath) {
-        std::string extra;
-        // A token given in the address is kept as a cookie, so that the page's own requests carry it.
-        std::string token = QueryValue(query, "token");
-        if (!settings.accessToken.empty() && !token.empty())
-            extra = std::string("Set-Cookie: ") + kTokenCookie + "=" + token + "; HttpOnly; SameSite=Strict; Path=/\n";
         if (SendHeader(sink, "200 OK", "text/html; charset=utf-8", extra)) {
             const std::string& page = CduPageHtml();
             sink.Write(page.data(), page.size());
@@ -508,14 +579,12 @@ WebServer::Outcome WebServer::Handle(Sink& sink, const char* data, size_t size, 
         return Outcome::kClose;
     }
     if (route == kCduEventsPath) {
-        int streams = 0;
-        for (const auto& c : connections)
-            if (c->state == Connection::State::kStreaming) ++streams;
-        if (streams >= settings.streamsMax) {
+        if (OpenStreams() >= settings.streamsMax) {
             SendHeader(sink, "503 Service Unavailable", "text/html");
             return Outcome::kClose;
         }
-        *streamSide = QueryValue(query, "side") == "1" ? 1 : 0;
+        stream->kind = StreamTarget::Kind::kScreen;
+        stream->side = QueryValue(query, "side") == "1" ? 1 : 0;
         std::string head = "HTTP/1.1 200 OK\nServer: TAV Server\nContent-Type: text/event-stream\n"
                            "Cache-Control: no-cache\nConnection: keep-alive\n\nretry: 500\n\n";
         sink.Write(head.data(), head.size());
@@ -527,7 +596,7 @@ WebServer::Outcome WebServer::Handle(Sink& sink, const char* data, size_t size, 
 
 bool WebServer::Authorised(const char* data, size_t size, const std::string& path) const {
     if (settings.accessToken.empty()) return true;
-    // Command paths are logged, so a token there would be written out: only CDU addresses take it.
+    // Command paths are logged, so a token there would be written out: only page addresses take it.
     std::string given;
     if (path.compare(0, 2, "/?") != 0) given = QueryValue(path.substr(std::min(path.size(), path.find('?') + 1)), "token");
     std::string headers(data, size);

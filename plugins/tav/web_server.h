@@ -1,6 +1,7 @@
 // The instructor's HTTP server: one listening IPv4 socket and one thread that serves every
 // connection at once from a poll loop (one request each, closed after the reply), pages from the
-// stored web root, command replies from the instructor station, and the browser CDU.
+// stored web root, command replies from the instructor station, the browser CDU and the live
+// cockpit view.
 #pragma once
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "plugins/tav/cdu_link.h"
+#include "plugins/tav/cockpit_view.h"
 #include "plugins/tav/interaction_data.h"
 
 namespace Tav {
@@ -34,14 +36,16 @@ struct WebServerSettings {
     size_t requestHeaderBytesMax = 8192;
     /// A connection that neither sends nor takes bytes for this long is closed.
     int idleTimeoutMs = kConnectionTimeoutMs;
-    /// Screen streams open at once.
+    /// Screen and picture streams open at once.
     int streamsMax = 16;
 };
 
 class WebServer {
 public:
-    /// port 0 lets the system choose; BoundPort() then tells which. cdu may be null (no CDU).
-    WebServer(int port, InteractionData* handler, WebServerSettings settings = {}, CduLink* cdu = nullptr);
+    /// port 0 lets the system choose; BoundPort() then tells which. cdu and view may be null
+    /// (no CDU, no cockpit view).
+    WebServer(int port, InteractionData* handler, WebServerSettings settings = {}, CduLink* cdu = nullptr,
+              CockpitView* view = nullptr);
     ~WebServer();
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
@@ -67,6 +71,12 @@ public:
 private:
     struct Connection;
     enum class Outcome { kClose, kStream };
+    /// What a streaming connection carries.
+    struct StreamTarget {
+        enum class Kind { kScreen, kPictures, kOnePicture } kind = Kind::kScreen;
+        int side = 0;    ///< screen streams: 0 captain, 1 first officer
+        int window = 0;  ///< picture streams
+    };
 
     void Run();
     void AcceptAll();
@@ -76,9 +86,15 @@ private:
     void Drain(Connection& connection);
     void CloseConnection(Connection& connection);
     void PushScreens();
+    /// Renews the watch of every window someone streams and sends each its newest picture.
+    void PushPictures();
     int PollTimeoutMs() const;
+    int OpenStreams() const;
 
-    Outcome Handle(Sink& sink, const char* data, size_t size, int* streamSide);
+    Outcome Handle(Sink& sink, const char* data, size_t size, StreamTarget* stream);
+    /// The cockpit view's routes (web_server_view.cpp).
+    Outcome AnswerView(Sink& sink, bool post, const std::string& route, const std::string& query,
+                       const std::string& pageHeader, StreamTarget* stream);
     bool Authorised(const char* data, size_t size, const std::string& path) const;
     void AnswerCommand(Sink& sink, const std::string& path);
     void AnswerFile(Sink& sink, std::string path);
@@ -90,6 +106,7 @@ private:
     InteractionData* handler;
     WebServerSettings settings;
     CduLink* cdu;
+    CockpitView* view;
     std::atomic<bool> running{false};
     int listenSocket = -1;
     int wakeSocket[2] = {-1, -1};

@@ -2,8 +2,11 @@
 // Gleanix, KOV, TAV and ZEL, then headless Chromium through playwright-core. The waiting page
 // must hand over to the station once the cockpit is ready, and placing the aircraft through
 // the page must reach the simulator. The browser CDU in two browsers must enter a route origin.
+// The cockpit's window (display control panel and standby display on a private Xvfb) shows in
+// the cockpit view, its picture changes while the aircraft flies, and a click on the picture
+// presses the panel's FPV button (seen in block 39 through the yad_watch plug-in's log).
 //
-// node tav_browser_test.js --build DIR --source DIR --modules DIR --chromium PATH --shot FILE
+// node tav_browser_test.js --build DIR --source DIR --modules DIR --chromium PATH --shot FILE --watch FILE
 // Exit 0 passed, 1 failed, 77 skipped (no Chromium on this machine).
 "use strict";
 
@@ -20,7 +23,7 @@ function options() {
   const result = {};
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) result[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const key of ["build", "source", "modules", "chromium", "shot"]) {
+  for (const key of ["build", "source", "modules", "chromium", "shot", "watch"]) {
     if (!result[key]) throw new Error("missing --" + key);
   }
   return result;
@@ -45,6 +48,29 @@ function start(name, file, args, settings) {
   child.on("exit", (code, signal) => { entry.exited = true; entry.code = code; entry.signal = signal; });
   started.push(entry);
   return entry;
+}
+
+// A private X server; resolves to its display name once it reports its number.
+function startXvfb() {
+  const output = fs.openSync(path.join(scratch, "xvfb.log"), "w");
+  let file = "/usr/bin/Xvfb";
+  let args = ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"];
+  if (fs.existsSync(kSetpriv)) {
+    args = ["--pdeathsig", "KILL", "--", file].concat(args);
+    file = kSetpriv;
+  }
+  const child = childProcess.spawn(file, args, { cwd: scratch, env: { PATH: "/usr/bin:/bin" }, stdio: ["ignore", output, output, "pipe"] });
+  const entry = { name: "xvfb", child, exited: false, code: null, signal: null };
+  child.on("exit", (code, signal) => { entry.exited = true; entry.code = code; entry.signal = signal; });
+  started.push(entry);
+  return new Promise((resolve, reject) => {
+    let text = "";
+    child.stdio[3].on("data", (chunk) => {
+      text += chunk.toString();
+      if (text.includes("\n")) resolve(":" + text.trim());
+    });
+    child.on("exit", () => reject(new Error("Xvfb ended: " + readLog("xvfb"))));
+  });
 }
 
 function readLog(name) {
@@ -112,18 +138,19 @@ async function stop(entry, signal, limitMs) {
   }
 }
 
-function cockpitFolder(build) {
+function cockpitFolder(build, watchPlugin) {
   const work = path.join(scratch, "work");
   const home = path.join(scratch, "home");
   fs.mkdirSync(path.join(work, "Plugins"), { recursive: true });
   fs.mkdirSync(path.join(work, "data"), { recursive: true });
   fs.mkdirSync(path.join(home, "Documents", "Varnel"), { recursive: true });
-  for (const plugin of ["Gleanix", "KOV", "TAV", "ZEL"]) {
+  for (const plugin of ["Gleanix", "KOV", "TAV", "WEKO", "YAD", "ZEL"]) {
     const library = path.join(build, "Plugins", plugin + ".so");
     if (!fs.existsSync(library)) throw new Error(library + " is not built");
     fs.symlinkSync(library, path.join(work, "Plugins", plugin + ".so"));
   }
-  fs.symlinkSync(path.join(build, "data", "html"), path.join(work, "data", "html"));
+  fs.symlinkSync(path.resolve(watchPlugin), path.join(work, "Plugins", "yad_watch.so"));
+  for (const folder of ["html", "tex", "fonts"]) fs.symlinkSync(path.join(build, "data", folder), path.join(work, "data", folder));
   // A private copy of the text files: the first load writes its cache beside them.
   fs.cpSync(path.join(build, "data", "navdata"), path.join(work, "data", "navdata"), { recursive: true });
   return { work, home };
@@ -135,9 +162,24 @@ function configText(build, port) {
     "  navDataPath = \"data/navdata/\";\n" +
     "  navDataPathPrimary = \"" + path.join(build, "data", "scenery") + "/\";\n" +
     "  TAVServerPort = " + port + ";\n" +
-    "  class Windows { }\n" +
+    "  sound = 0;\n" +
+    "  multisample = \"off\";\n" +
+    "  class Windows\n  {\n" +
+    "    class Cockpit\n    {\n      name = \"Cockpit\"; x = 0; y = 0; width = " + kWindow.width + "; height = " + kWindow.height + ";\n" +
+    "      class Displays\n      {\n" +
+    "        class CaptainDisplaySelect { type = \"CYAD\"; x = " + kPanel.x + "; y = " + kPanel.y + "; width = " + kPanel.width +
+    "; height = " + kPanel.height + "; }\n" +
+    "        class Standby { type = \"WEKO\"; x = 320; y = 10; width = 320; height = 320; }\n" +
+    "      }\n    }\n  }\n" +
     "}\n";
 }
+
+// The cockpit's window and the captain's display control panel in it (window pixels, origin at
+// the bottom left, as Config.txt gives them).
+const kWindow = { width: 640, height: 340 };
+const kPanel = { x: 10, y: 150, width: 298, height: 180 };
+// The FPV button's centre in panel units (one unit = the panel's height, y down).
+const kFpvButton = { x: 0.6694, y: 0.2016 };
 
 function childEnvironment(home, extra) {
   const env = { HOME: home, XDG_CONFIG_HOME: path.join(home, ".config"), PATH: "/usr/bin:/bin", ALSOFT_DRIVERS: "null" };
@@ -162,11 +204,12 @@ async function run(opts) {
   }, 30000);
 
   // The cockpit with the four plug-ins the station needs.
-  const { work, home } = cockpitFolder(build);
+  const { work, home } = cockpitFolder(build, opts.watch);
   const port = await freePort();
   fs.writeFileSync(path.join(work, "Config.txt"), configText(build, port));
+  const display = await startXvfb();
   const varnel = start("varnel", path.join(build, "Varnel"), [],
-    { cwd: work, env: childEnvironment(home, { SIMCONNECT_ADDR: "127.0.0.1:" + simPort }) });
+    { cwd: work, env: childEnvironment(home, { SIMCONNECT_ADDR: "127.0.0.1:" + simPort, DISPLAY: display }) });
   const cockpitLog = path.join(home, "Documents", "Varnel", "Log.txt");
   const cockpitLines = () => { try { return fs.readFileSync(cockpitLog, "utf8"); } catch { return ""; } };
   await waitFor("the station to listen on port " + port, async () => {
@@ -272,6 +315,7 @@ async function run(opts) {
     check(problems.length === 0, "the page ran without script errors " + problems.join("; "));
 
     await checkBrowserCdu(browser, base, opts.shot.replace(/\.png$/, "") + "_cdu.png");
+    await checkCockpitView(browser, base, port, cockpitLines, opts.shot.replace(/\.png$/, "") + "_view.png");
   } finally {
     await browser.close();
   }
@@ -326,6 +370,54 @@ async function checkBrowserCdu(browser, base, shot) {
   log("screenshot: " + shot);
   check(problems.length === 0, "the CDU page ran without script errors " + problems.join("; "));
   for (const context of contexts) await context.close();
+}
+
+// The cockpit view: the window's picture, live while the aircraft flies, and a click on it that
+// the panel under it takes.
+async function checkCockpitView(browser, base, port, cockpitLines, shot) {
+  const page = await browser.newPage({ viewport: { width: 800, height: 480 } });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(String(error)));
+  await page.goto(base + "/view");
+  await page.waitForFunction(() => { const i = document.getElementById("view-0"); return i && i.naturalWidth > 0; }, null, { timeout: 60000 });
+  const size = await page.evaluate(() => { const i = document.getElementById("view-0"); return [i.naturalWidth, i.naturalHeight]; });
+  check(size[0] === kWindow.width && size[1] === kWindow.height, "the view shows the cockpit window at its size: " + size.join(" x "));
+  // What the browser shows of the picture, as a checksum and the count of pixels that are not dark.
+  const sample = () => page.evaluate(() => {
+    const img = document.getElementById("view-0");
+    const canvas = document.createElement("canvas");
+    canvas.width = img.naturalWidth; canvas.height = img.naturalHeight;
+    const g = canvas.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const data = g.getImageData(0, 0, canvas.width, canvas.height).data;
+    let hash = 2166136261, lit = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] + data[i + 1] + data[i + 2] > 120) ++lit;
+      hash = Math.imul(hash ^ (data[i] + 3 * data[i + 1] + 7 * data[i + 2]), 16777619) >>> 0;
+    }
+    return { hash, lit };
+  });
+  const first = await waitFor("a drawn picture", async () => { const s = await sample(); return s.lit > 2000 ? s : null; }, 60000);
+  check(true, "the picture shows the panels (" + first.lit + " lit pixels)");
+  // The placement left the simulator paused on the approach: let it fly.
+  const resumed = await rawGet(port, "/?command=setSimState&value=resume");
+  check(resumed.includes("200 OK"), "the simulation resumed");
+  await waitFor("the picture to change", async () => (await sample()).hash !== first.hash, 60000);
+  check(true, "the picture changes while the aircraft flies");
+
+  await waitFor("block 39 in the log", () => /Block 39: fpv 0 /.test(cockpitLines()), 30000);
+  const img = page.locator("#view-0");
+  const box = await img.boundingBox();
+  const x = kPanel.x + kFpvButton.x * kPanel.height;
+  const y = kWindow.height - kPanel.y - kPanel.height + kFpvButton.y * kPanel.height;
+  await page.mouse.click(box.x + (x + 0.5) * box.width / kWindow.width, box.y + (y + 0.5) * box.height / kWindow.height);
+  await waitFor("FPV on in block 39", () => /Block 39: fpv 1 /.test(cockpitLines()), 30000);
+  check(true, "a click on the picture pressed the FPV button: block 39 shows it on");
+  check(!/Block 40: fpv 1 /.test(cockpitLines()), "the first officer's panel was left alone");
+  await page.screenshot({ path: shot });
+  log("screenshot: " + shot);
+  check(problems.length === 0, "the view page ran without script errors " + problems.join("; "));
+  await page.close();
 }
 
 async function main() {

@@ -51,6 +51,7 @@ void drawScale(const FontPtr& font, float altitude, float width) {
         }
     }
     glEnd();
+    const DrawFuncs::TextBatch labels;
     for (int i = 0; i < 9; ++i) {
         const int label = top - 200 * i;
         const float y = kTapeCentreY + (altitude - label) / kFeetPerHeight;
@@ -73,6 +74,7 @@ void drawReadout(const FontPtr& font, float altitude, float width) {
     const double magnitude = std::fabs(static_cast<double>(altitude));
     counterWheels(magnitude, 20, 5, 4, digits, rolls);
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
+    const DrawFuncs::TextBatch drums;
     drawDrum(font, {width - 0.056f, kHundredsSize, digits[0], rolls[0], 5, 20, false, true}, centreY);
     drawDrum(font, {width - 0.104f, kHundredsSize, digits[1], rolls[1], 10, 1, magnitude < 100.0, false}, centreY);
     drawDrum(font, {width - 0.153f, kThousandsSize, digits[2], rolls[2], 10, 1, magnitude < 1000.0, false}, centreY);
@@ -94,6 +96,7 @@ void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float w
         DrawFuncs::setColor(DrawFuncs::kColorAmber);
         outline(left + 0.07f, 0.36f, left + 0.165f, 0.64f);
         const char* letters[] = {"A", "L", "T"};
+        const DrawFuncs::TextBatch flag;
         for (int i = 0; i < 3; ++i)
             DrawFuncs::glPrint(font, kThousandsSize, left + 0.1175f, 0.42f + 0.08f * i,
                                DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "%s", letters[i]);

@@ -69,6 +69,7 @@ void drawLadder(const FontPtr& font, float pitchUpDeg) {
         glVertex2f(half, y);
     }
     glEnd();
+    const DrawFuncs::TextBatch labels;
     for (int step = first; step <= last; ++step) {
         if (step == 0 || step % 4 != 0 || std::abs(step) > 36) continue;
         const float y = -step * 2.5f * kPitchPerDegree;

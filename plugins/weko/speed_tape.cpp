@@ -39,6 +39,7 @@ void drawScale(const FontPtr& font, float speed) {
         }
     }
     glEnd();
+    const DrawFuncs::TextBatch labels;
     for (int i = 0; i < 9; ++i) {
         const int label = top - 20 * i;
         if (label < 0) continue;
@@ -59,6 +60,7 @@ void drawReadout(const FontPtr& font, float speed) {
     float rolls[3];
     counterWheels(speed, 1, 10, 3, digits, rolls);
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
+    const DrawFuncs::TextBatch drums;
     drawDrum(font, {0.13f, kLabelSize, digits[0], rolls[0], 10, 1, false, true}, centreY);
     drawDrum(font, {0.085f, kLabelSize, digits[1], rolls[1], 10, 1, false, false}, centreY);
     drawDrum(font, {0.04f, kLabelSize, digits[2], rolls[2], 10, 1, true, false}, centreY);
@@ -75,6 +77,7 @@ void drawSpeedTape(const FontPtr& font, const DataAirspeed* airspeed) {
         DrawFuncs::setColor(DrawFuncs::kColorAmber);
         outline(0.035f, 0.36f, 0.13f, 0.64f);
         const char* letters[] = {"S", "P", "D"};
+        const DrawFuncs::TextBatch flag;
         for (int i = 0; i < 3; ++i)
             DrawFuncs::glPrint(font, kLabelSize, 0.0825f, 0.42f + 0.08f * i,
                                DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "%s", letters[i]);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/ladder_window.h"
 #include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
@@ -111,26 +112,6 @@ void drawBankPointer() {
     glEnd();
 }
 
-// The ladder's window: a half disc above the centre and a rectangle below it.
-void ladderWindowShape() {
-    DrawFuncs::fillSector(kLadderRadius, kAttitudeCentreX, kAttitudeCentreY, 0.0f, kPi);
-    rect(kAttitudeCentreX - kLadderRadius, kAttitudeCentreY, kAttitudeCentreX + kLadderRadius,
-         std::min(1.0f, kAttitudeCentreY + kLadderDepth));
-}
-
-// Writes `value` into the stencil under the ladder's window, drawing no colour. The window is
-// marked with 1 for the ladder and put back to 0 after it, instead of clearing the stencil
-// buffer first as other windows do: the host clears it every frame and every other window clears
-// before use, so under this display it is 0 on entry, and a clear (a pass of its own on a
-// software renderer) would cost more than the rest of the sphere.
-void markLadderWindow(GLint value) {
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glStencilFunc(GL_ALWAYS, value, 1);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    ladderWindowShape();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
 void pushAttitudeFrame() {
     glPushMatrix();
     glTranslatef(kAttitudeX, kAttitudeY, 0.0f);
@@ -163,20 +144,25 @@ void drawAttitude(const FontPtr& font, const DataAttitude* attitude) {
         glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
         drawSkyAndGround();
         glPopMatrix();
-    }
 
-    glEnable(GL_STENCIL_TEST);
-    markLadderWindow(1);
-    glStencilFunc(GL_EQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glPushMatrix();
-    glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
-    glRotatef(attitude->bank, 0.0f, 0.0f, 1.0f);
-    glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
-    drawLadder(font, pitchUpDeg);
-    glPopMatrix();
-    markLadderWindow(0);
-    glDisable(GL_STENCIL_TEST);
+        // The ladder's window is the frame less its upper corners: mark those with 1 and draw
+        // where the stencil stays 0, then put the corners back to 0. The host clears the stencil
+        // every frame and every other window clears it before use, so it is 0 here on entry; a
+        // clear of our own (a pass of its own on a software renderer) would cost more than the
+        // rest of the sphere.
+        glEnable(GL_STENCIL_TEST);
+        markOutsideLadderWindow(1);
+        glStencilFunc(GL_EQUAL, 0, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glPushMatrix();
+        glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
+        glRotatef(attitude->bank, 0.0f, 0.0f, 1.0f);
+        glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
+        drawLadder(font, pitchUpDeg);
+        glPopMatrix();
+        markOutsideLadderWindow(0);
+        glDisable(GL_STENCIL_TEST);
+    }
 
     glPushMatrix();
     glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);

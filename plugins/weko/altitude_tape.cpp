@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/rolling_digits.h"
 #include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
@@ -67,7 +68,10 @@ void drawReadout(const FontPtr& font, float altitude, float width) {
     const float top = centreY - kReadoutHalf, bottom = centreY + kReadoutHalf;
     const float left = width - kAltitudeReadoutWidth;
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    glRectf(left, top, width, bottom);
+    {
+        const OpaqueFill opaque;
+        glRectf(left, top, width, bottom);
+    }
     const ScissorWindow window(left, top, width, bottom);
     int digits[4];
     float rolls[4];
@@ -107,7 +111,10 @@ void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float w
     {
         const ScissorWindow window(left - kThousandTickExtra, 0.0f, width, 1.0f);
         DrawFuncs::setColor(DrawFuncs::kColorGrey);
-        glRectf(left, 0.0f, width, 1.0f);
+        {
+            const OpaqueFill opaque;
+            glRectf(left, 0.0f, width, 1.0f);
+        }
         drawScale(font, value, width);
     }
     drawReadout(font, value, width);

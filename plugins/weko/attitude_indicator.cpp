@@ -9,6 +9,7 @@
 
 #include "plugins/weko/instruments.h"
 #include "plugins/weko/ladder_window.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
@@ -45,10 +46,13 @@ void outline(float x0, float y0, float x1, float y1) {
 
 // In the sphere's frame (centre at the origin, turned by the bank, horizon at y = 0).
 void drawSkyAndGround() {
-    glColor3f(0.0f, 0.3961f, 0.8f);
-    rect(-kFar, -kFar, kFar, 0.0f);
-    glColor3f(0.3961f, 0.2f, 0.0f);
-    rect(-kFar, 0.0f, kFar, kFar);
+    {
+        const OpaqueFill opaque;
+        glColor3f(0.0f, 0.3961f, 0.8f);
+        rect(-kFar, -kFar, kFar, 0.0f);
+        glColor3f(0.3961f, 0.2f, 0.0f);
+        rect(-kFar, 0.0f, kFar, kFar);
+    }
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
     glBegin(GL_LINES);
     glVertex2f(-kFar, 0.0f);
@@ -176,22 +180,27 @@ void drawAttitude(const FontPtr& font, const DataAttitude* attitude) {
 void drawAircraftSymbol() {
     pushAttitudeFrame();
     glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
-    // Two L-shaped wings and a centre square, black with a white edge.
+    // Two L-shaped wings and a centre square, black with a white edge. The three lie apart, so
+    // all the black goes first and all the edges after it.
+    {
+        const OpaqueFill opaque;
+        DrawFuncs::setColor(DrawFuncs::kColorBlack);
+        for (float side : {-1.0f, 1.0f}) {
+            const float inner = 0.12f * side, outer = 0.3f * side, bend = 0.145f * side;
+            rect(std::min(inner, outer), -0.016f, std::max(inner, outer), 0.016f);
+            rect(std::min(inner, bend), -0.016f, std::max(inner, bend), 0.07f);
+        }
+        rect(-0.018f, -0.018f, 0.018f, 0.018f);
+    }
+    DrawFuncs::setColor(DrawFuncs::kColorWhite);
     for (float side : {-1.0f, 1.0f}) {
         const float inner = 0.12f * side, outer = 0.3f * side, bend = 0.145f * side;
         const float shape[][2] = {{outer, -0.016f}, {inner, -0.016f}, {inner, 0.07f},
                                   {bend, 0.07f},    {bend, 0.016f},   {outer, 0.016f}};
-        DrawFuncs::setColor(DrawFuncs::kColorBlack);
-        rect(std::min(inner, outer), -0.016f, std::max(inner, outer), 0.016f);
-        rect(std::min(inner, bend), -0.016f, std::max(inner, bend), 0.07f);
-        DrawFuncs::setColor(DrawFuncs::kColorWhite);
         glBegin(GL_LINE_LOOP);
         for (const auto& point : shape) glVertex2f(point[0], point[1]);
         glEnd();
     }
-    DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    rect(-0.018f, -0.018f, 0.018f, 0.018f);
-    DrawFuncs::setColor(DrawFuncs::kColorWhite);
     outline(-0.018f, -0.018f, 0.018f, 0.018f);
     glPopMatrix();
 }

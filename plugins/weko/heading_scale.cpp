@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
 
@@ -74,7 +75,10 @@ void drawHeading(const FontPtr& font, const DataHeading* heading, float width) {
     glTranslatef(kHeadingX, kHeadingY, 0.0f);
     glScalef(kHeadingScale, kHeadingScale, 1.0f);
     DrawFuncs::setColor(DrawFuncs::kColorGrey);
-    DrawFuncs::fillCircle(0.0f, 0.0f, kHeadingRadius);
+    {
+        const OpaqueFill opaque;
+        DrawFuncs::fillCircle(0.0f, 0.0f, kHeadingRadius);
+    }
     if (heading) {
         drawCard(font, heading->headingMagnetic);
         // Lubber line: a white triangle on the card's edge at the top.
@@ -89,6 +93,7 @@ void drawHeading(const FontPtr& font, const DataHeading* heading, float width) {
     }
     glPopMatrix();
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
+    const OpaqueFill opaque;
     glRectf(0.072f, 0.9f, 0.172f, 1.0f);
     glRectf(width - 0.24f, 0.9f, width - 0.14f, 1.0f);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/rolling_digits.h"
 #include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
@@ -54,7 +55,10 @@ void drawReadout(const FontPtr& font, float speed) {
     const float centreY = kTapeCentreY + kReadoutDrop;
     const float top = centreY - kReadoutHalf, bottom = centreY + kReadoutHalf;
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    glRectf(0.0f, top, kSpeedReadoutWidth, bottom);
+    {
+        const OpaqueFill opaque;
+        glRectf(0.0f, top, kSpeedReadoutWidth, bottom);
+    }
     const ScissorWindow window(0.0f, top, kSpeedReadoutWidth, bottom);
     int digits[3];
     float rolls[3];
@@ -87,7 +91,10 @@ void drawSpeedTape(const FontPtr& font, const DataAirspeed* airspeed) {
     {
         const ScissorWindow window(0.0f, 0.0f, kSpeedWindowWidth, 1.0f);
         DrawFuncs::setColor(DrawFuncs::kColorGrey);
-        glRectf(0.0f, 0.0f, kSpeedTapeWidth, 1.0f);
+        {
+            const OpaqueFill opaque;
+            glRectf(0.0f, 0.0f, kSpeedTapeWidth, 1.0f);
+        }
         drawScale(font, speed);
     }
     drawReadout(font, speed);

@@ -31,8 +31,9 @@ void drawSpeedTape(const FontPtr& font, const DataAirspeed* airspeed);
 void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float width);
 /// The approach mode and barometric setting across the top; nothing without the panel block.
 void drawModeLine(const FontPtr& font, const DataStandbyPanel* panel, float width);
-/// The localizer and glide-slope scales.
-void drawDeviationScales(float width);
+/// The localizer and glide-slope scales. They look the same every frame: once drawn in a
+/// context at a size they are kept and put back from then on, unless fromKeptPicture is false.
+void drawDeviationScales(float width, bool fromKeptPicture = true);
 /// The two diamonds; nothing without a receiver that is valid and has a signal.
 void drawDeviationPointers(const DataNavReceiver* receiver, float width);
 

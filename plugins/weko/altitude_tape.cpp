@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "plugins/weko/instruments.h"
@@ -57,9 +58,9 @@ void drawScale(const FontPtr& font, float altitude, float width) {
         const int label = top - 200 * i;
         const float y = kTapeCentreY + (altitude - label) / kFeetPerHeight;
         if (y < -kThousandsSize || y > 1.0f + kThousandsSize) continue;  // outside the window
-        const int magnitude = std::abs(label);
-        DrawFuncs::glPrint(font, kThousandsSize, width - 0.21f, y, DrawFuncs::kTextCenterY, "%02d", magnitude / 1000);
-        DrawFuncs::glPrint(font, kHundredsSize, width - 0.12f, y, DrawFuncs::kTextCenterY, "%03d", magnitude % 1000);
+        const AltitudeLabel text = altitudeLabel(label);
+        DrawFuncs::glPrint(font, kThousandsSize, width - 0.21f, y, DrawFuncs::kTextCenterY, "%s", text.thousands);
+        DrawFuncs::glPrint(font, kHundredsSize, width - 0.12f, y, DrawFuncs::kTextCenterY, "%s", text.hundreds);
     }
 }
 
@@ -89,6 +90,16 @@ void drawReadout(const FontPtr& font, float altitude, float width) {
 }
 
 }  // namespace
+
+AltitudeLabel altitudeLabel(int feet) {
+    // The thousands keep their leading zero ("02" of 2200), as the tape's labels are laid out:
+    // the large pair always two wide, the small hundreds after it.
+    AltitudeLabel label;
+    const int magnitude = std::abs(feet);
+    std::snprintf(label.thousands, sizeof(label.thousands), "%02d", magnitude / 1000);
+    std::snprintf(label.hundreds, sizeof(label.hundreds), "%03d", magnitude % 1000);
+    return label;
+}
 
 void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float width) {
     const float left = width - kAltitudeTapeWidth;

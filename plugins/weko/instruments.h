@@ -45,4 +45,12 @@ struct ModeLineText {
 };
 ModeLineText modeLineText(const DataStandbyPanel& panel);
 
+/// The two parts of an altitude tape label: the thousands "%02d" (large) and the rest "%03d"
+/// (small), of the absolute value: 2200 ft is "02" and "200".
+struct AltitudeLabel {
+    char thousands[8];
+    char hundreds[4];
+};
+AltitudeLabel altitudeLabel(int feet);
+
 }  // namespace Weko

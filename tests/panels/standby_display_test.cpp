@@ -294,6 +294,24 @@ TEST(StandbyModeLine, WordsFollowTheModeAndTheUnit) {
     }
 }
 
+// The tape's labels keep the thousands two wide: the large pair and the small hundreds.
+TEST(StandbyAltitudeTape, LabelsSplitIntoTwoWideThousandsAndHundreds) {
+    struct Case {
+        int feet;
+        const char* thousands;
+        const char* hundreds;
+    };
+    const Case cases[] = {
+        {2200, "02", "200"}, {0, "00", "000"},     {800, "00", "800"},   {10000, "10", "000"},
+        {35400, "35", "400"}, {-400, "00", "400"}, {-1200, "01", "200"}, {123400, "123", "400"},
+    };
+    for (const Case& c : cases) {
+        const Weko::AltitudeLabel label = Weko::altitudeLabel(c.feet);
+        EXPECT_STREQ(label.thousands, c.thousands) << c.feet;
+        EXPECT_STREQ(label.hundreds, c.hundreds) << c.feet;
+    }
+}
+
 TEST(StandbyCounter, HigherWheelsTurnOnlyWhileEveryLowerOneShowsItsLast) {
     struct Case {
         double value;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "bench/panels/bench_flight.h"
 #include "bench/panels/panel_host.h"
 #include "plugins/duv/gear_indicator.h"
 #include "plugins/duv/trim_indicator.h"
@@ -21,35 +22,16 @@ namespace {
 
 PanelBench::PanelHost* host = nullptr;
 
-DataAttitude attitude{1, -12.0f, -4.0f};
-DataAirspeed airspeed;
-DataAltitude altitude;
-DataHeading heading{1, 43.5f, 30.0f};
-DataStandbyPanel panel{kStandbyModeApproach, 1013.0f, 0, 0, 1};
-DataNavReceiver nav;
-DataLandingGear gear;
-DataRadioAltitude radio{1, 500.0f};
-DataEngines engines;
-DataFlightControls controls;
+PanelBench::BenchFlight flight;
+DataAttitude& attitude = flight.attitude;
+DataAirspeed& airspeed = flight.airspeed;
+DataAltitude& altitude = flight.altitude;
+DataHeading& heading = flight.heading;
+DataStandbyPanel& panel = flight.panel;
+DataNavReceiver& nav = flight.nav;
 
 void Publish() {
-    airspeed.valid = 1;
-    airspeed.indicatedAirspeed = 149.6f;  // tens and units both turning
-    altitude.valid = 1;
-    altitude.indicatedAltitude = 1992.0f;
-    nav.valid = 1;
-    nav.hasNav = 1;
-    nav.cdi = 0.2f;
-    nav.gsi = -0.3f;
-    gear.valid = 1;
-    gear.centre.state = kGearInTransit;
-    engines.valid = 1;
-    controls.valid = 1;
-    controls.elevatorTrim = 0.3f;
-    host->blocks = {{kDataAttitude, &attitude}, {kDataAirspeed, &airspeed},   {kDataAltitude, &altitude},
-                    {kDataHeading, &heading},   {kDataStandbyUnprovided, &panel}, {kDataNavReceiver, &nav},
-                    {kDataLandingGear, &gear},  {kDataRadioAltitude, &radio}, {kDataEngines, &engines},
-                    {kDataFlightControls, &controls}};
+    flight.Publish(*host);
 }
 
 template <typename Item>
@@ -86,17 +68,17 @@ BENCHMARK(BM_StandbyDisplayFailed)->Unit(benchmark::kMicrosecond)->MeasureProces
 // The standby display's instruments one at a time, to see where its frame goes.
 void BM_StandbyInstrument(benchmark::State& state) {
     const std::shared_ptr<Font> font = host->GetFont(0);
-    const char* names[] = {"attitude", "heading", "speed tape", "altitude tape", "mode line and deviation"};
+    const char* names[] = {"attitude", "heading", "speed tape", "altitude tape", "mode line", "deviation scales",
+                           "deviation pointers"};
     auto draw = [&] {
         switch (state.range(0)) {
             case 0: Weko::drawAttitude(font, &attitude); Weko::drawAircraftSymbol(); break;
             case 1: Weko::drawHeading(font, &heading, 1.0f); break;
             case 2: Weko::drawSpeedTape(font, &airspeed); break;
             case 3: Weko::drawAltitudeTape(font, &altitude, 1.0f); break;
-            default:
-                Weko::drawModeLine(font, &panel, 1.0f);
-                Weko::drawDeviationScales(1.0f);
-                Weko::drawDeviationPointers(&nav, 1.0f);
+            case 4: Weko::drawModeLine(font, &panel, 1.0f); break;
+            case 5: Weko::drawDeviationScales(1.0f); break;
+            default: Weko::drawDeviationPointers(&nav, 1.0f);
         }
     };
     glEnable(GL_SCISSOR_TEST);
@@ -113,7 +95,7 @@ void BM_StandbyInstrument(benchmark::State& state) {
     glLineWidth(1.0f);
     state.SetLabel(std::string(names[state.range(0)]) + (state.range(1) ? ", lines 2 px" : ", lines 1 px"));
 }
-BENCHMARK(BM_StandbyInstrument)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_StandbyInstrument)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The pieces an instrument is made of, for comparison: nothing but the wait for the rasteriser,
 // one stencil window around a rectangle, twenty short labels.
@@ -151,13 +133,65 @@ void BM_Piece(benchmark::State& state) {
         if (state.range(0) == 4) glRectf(0.0f, 0.0f, 0.01f, 0.01f);
         if (state.range(0) == 2)
             for (int i = 0; i < 20; ++i) DrawFuncs::glPrint(font, 0.06f, 0.1f, 0.05f * i, 0, "%d", 100 + i);
+        if (state.range(0) == 5) {
+            DrawFuncs::TextBatch batch;
+            for (int i = 0; i < 20; ++i) DrawFuncs::glPrint(font, 0.06f, 0.1f, 0.05f * i, 0, "%d", 100 + i);
+        }
+        if (state.range(0) == 6 || state.range(0) == 7) {
+            if (state.range(0) == 7) glDisable(GL_BLEND);
+            glRectf(0.0f, 0.0f, 0.5f, 1.0f);
+            glEnable(GL_BLEND);
+        }
+        if (state.range(0) == 8)
+            for (int i = 0; i < 20; ++i) {
+                glPushMatrix();
+                glRotatef(i * 3.0f, 0.0f, 0.0f, 1.0f);
+                glBegin(GL_LINES);
+                glVertex2f(0.1f, 0.5f);
+                glVertex2f(0.1f, 0.55f);
+                glEnd();
+                glPopMatrix();
+            }
+        if (state.range(0) == 9)
+            for (int i = 0; i < 20; ++i) {
+                DrawFuncs::setColor(i % 2 ? DrawFuncs::kColorWhite : DrawFuncs::kColorBlack);
+                glBegin(GL_LINES);
+                glVertex2f(0.1f + 0.01f * i, 0.5f);
+                glVertex2f(0.1f + 0.01f * i, 0.55f);
+                glEnd();
+            }
+        if (state.range(0) == 10) {
+            glBegin(GL_LINES);
+            for (int i = 0; i < 20; ++i) {
+                glVertex2f(0.1f + 0.01f * i, 0.5f);
+                glVertex2f(0.1f + 0.01f * i, 0.55f);
+            }
+            glEnd();
+        }
+        if (state.range(0) == 14)
+            for (int i = 0; i < 20; ++i) DrawFuncs::glPrint(font, 0.01f, 0.1f, 0.05f * i, 0, "%d", 100 + i);
+        if (state.range(0) == 15) {
+            glDisable(GL_BLEND);
+            for (int i = 0; i < 20; ++i) DrawFuncs::glPrint(font, 0.06f, 0.1f, 0.05f * i, 0, "%d", 100 + i);
+            glEnable(GL_BLEND);
+        }
+        if (state.range(0) >= 11 && state.range(0) <= 13) {
+            if (state.range(0) >= 12) glLineWidth(2.0f);
+            if (state.range(0) == 13) glDisable(GL_LINE_SMOOTH);
+            for (int i = 0; i < 8; ++i) DrawFuncs::drawCircle(0.2f + 0.05f * i, 0.5f, 0.0088f);
+            glEnable(GL_LINE_SMOOTH);
+            glLineWidth(1.0f);
+        }
         glFinish();
     }
     glDisable(GL_SCISSOR_TEST);
-    const char* names[] = {"glFinish alone", "one stencil window", "20 labels", "one stencil window, no clear", "one 3 x 3 pixel rectangle"};
+    const char* names[] = {"glFinish alone", "one stencil window", "20 labels", "one stencil window, no clear",
+                           "one 3 x 3 pixel rectangle", "20 labels in a batch", "160 x 320 rectangle, blended",
+                           "160 x 320 rectangle, opaque", "20 lines, each turned", "20 lines, colour between",
+                           "20 lines, one draw", "8 dots", "8 dots, lines 2 px", "8 dots, lines 2 px, not smoothed", "20 tiny labels", "20 labels, blend off"};
     state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_Piece)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Piece)->DenseRange(0, 15)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_GearLights(benchmark::State& state) {
     Duv::GearIndicator item(host);

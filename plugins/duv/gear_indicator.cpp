@@ -22,10 +22,19 @@ const Block* fetch(ISystem* system, int32_t id) {
     return system && system->GetData(id, &out) ? static_cast<const Block*>(out) : nullptr;
 }
 
+// An opaque rectangle with blending off: the same pixels, but llvmpipe then need not read the
+// ones under it first.
+void opaqueRect(float x0, float y0, float x1, float y1) {
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    if (blending) glDisable(GL_BLEND);
+    glRectf(x0, y0, x1, y1);
+    if (blending) glEnable(GL_BLEND);
+}
+
 void drawLight(const std::shared_ptr<Font>& font, LightPlace place, const char* name, bool lit, unsigned colour) {
     const float x0 = place.x, y0 = place.y, x1 = place.x + kLightWidth, y1 = place.y + kLightHeight;
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    glRectf(x0, y0, x1, y1);
+    opaqueRect(x0, y0, x1, y1);
     // The lens's metal rim.
     DrawFuncs::setColor(DrawFuncs::kColorCharcoal);
     glBegin(GL_LINE_LOOP);
@@ -35,6 +44,7 @@ void drawLight(const std::shared_ptr<Font>& font, LightPlace place, const char* 
     glVertex2f(x0, y1);
     glEnd();
     DrawFuncs::setColor(lit ? colour : DrawFuncs::kColorNearBlack);
+    const DrawFuncs::TextBatch lines;
     const float centreX = x0 + kLightWidth / 2;
     DrawFuncs::glPrint(font, kTextSize, centreX, y0 + kLightHeight * 0.32f,
                        DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "GEAR");
@@ -80,7 +90,7 @@ void GearIndicator::Draw(const DisplayInfo& display) {
     if (width <= 0 || height <= 0) return;
     const float right = static_cast<float>(width) / static_cast<float>(height);
     DrawFuncs::setColor(DrawFuncs::kColorSlateGrey);
-    glRectf(0.0f, 0.0f, right, 1.0f);
+    opaqueRect(0.0f, 0.0f, right, 1.0f);
     const GearLightStates lights = Lights();
     glPushMatrix();
     glTranslatef(0.0f, -kGearShiftUp, 0.0f);

@@ -4,9 +4,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/rolling_digits.h"
 #include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
@@ -51,13 +53,14 @@ void drawScale(const FontPtr& font, float altitude, float width) {
         }
     }
     glEnd();
+    const DrawFuncs::TextBatch labels;
     for (int i = 0; i < 9; ++i) {
         const int label = top - 200 * i;
         const float y = kTapeCentreY + (altitude - label) / kFeetPerHeight;
         if (y < -kThousandsSize || y > 1.0f + kThousandsSize) continue;  // outside the window
-        const int magnitude = std::abs(label);
-        DrawFuncs::glPrint(font, kThousandsSize, width - 0.21f, y, DrawFuncs::kTextCenterY, "%02d", magnitude / 1000);
-        DrawFuncs::glPrint(font, kHundredsSize, width - 0.12f, y, DrawFuncs::kTextCenterY, "%03d", magnitude % 1000);
+        const AltitudeLabel text = altitudeLabel(label);
+        DrawFuncs::glPrint(font, kThousandsSize, width - 0.21f, y, DrawFuncs::kTextCenterY, "%s", text.thousands);
+        DrawFuncs::glPrint(font, kHundredsSize, width - 0.12f, y, DrawFuncs::kTextCenterY, "%s", text.hundreds);
     }
 }
 
@@ -66,13 +69,17 @@ void drawReadout(const FontPtr& font, float altitude, float width) {
     const float top = centreY - kReadoutHalf, bottom = centreY + kReadoutHalf;
     const float left = width - kAltitudeReadoutWidth;
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    glRectf(left, top, width, bottom);
+    {
+        const OpaqueFill opaque;
+        glRectf(left, top, width, bottom);
+    }
     const ScissorWindow window(left, top, width, bottom);
     int digits[4];
     float rolls[4];
     const double magnitude = std::fabs(static_cast<double>(altitude));
     counterWheels(magnitude, 20, 5, 4, digits, rolls);
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
+    const DrawFuncs::TextBatch drums;
     drawDrum(font, {width - 0.056f, kHundredsSize, digits[0], rolls[0], 5, 20, false, true}, centreY);
     drawDrum(font, {width - 0.104f, kHundredsSize, digits[1], rolls[1], 10, 1, magnitude < 100.0, false}, centreY);
     drawDrum(font, {width - 0.153f, kThousandsSize, digits[2], rolls[2], 10, 1, magnitude < 1000.0, false}, centreY);
@@ -84,6 +91,16 @@ void drawReadout(const FontPtr& font, float altitude, float width) {
 
 }  // namespace
 
+AltitudeLabel altitudeLabel(int feet) {
+    // The thousands keep their leading zero ("02" of 2200), as the tape's labels are laid out:
+    // the large pair always two wide, the small hundreds after it.
+    AltitudeLabel label;
+    const int magnitude = std::abs(feet);
+    std::snprintf(label.thousands, sizeof(label.thousands), "%02d", magnitude / 1000);
+    std::snprintf(label.hundreds, sizeof(label.hundreds), "%03d", magnitude % 1000);
+    return label;
+}
+
 void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float width) {
     const float left = width - kAltitudeTapeWidth;
     if (!altitude) {
@@ -94,6 +111,7 @@ void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float w
         DrawFuncs::setColor(DrawFuncs::kColorAmber);
         outline(left + 0.07f, 0.36f, left + 0.165f, 0.64f);
         const char* letters[] = {"A", "L", "T"};
+        const DrawFuncs::TextBatch flag;
         for (int i = 0; i < 3; ++i)
             DrawFuncs::glPrint(font, kThousandsSize, left + 0.1175f, 0.42f + 0.08f * i,
                                DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "%s", letters[i]);
@@ -104,7 +122,10 @@ void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float w
     {
         const ScissorWindow window(left - kThousandTickExtra, 0.0f, width, 1.0f);
         DrawFuncs::setColor(DrawFuncs::kColorGrey);
-        glRectf(left, 0.0f, width, 1.0f);
+        {
+            const OpaqueFill opaque;
+            glRectf(left, 0.0f, width, 1.0f);
+        }
         drawScale(font, value, width);
     }
     drawReadout(font, value, width);

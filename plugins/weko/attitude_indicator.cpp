@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/ladder_window.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
@@ -44,10 +46,13 @@ void outline(float x0, float y0, float x1, float y1) {
 
 // In the sphere's frame (centre at the origin, turned by the bank, horizon at y = 0).
 void drawSkyAndGround() {
-    glColor3f(0.0f, 0.3961f, 0.8f);
-    rect(-kFar, -kFar, kFar, 0.0f);
-    glColor3f(0.3961f, 0.2f, 0.0f);
-    rect(-kFar, 0.0f, kFar, kFar);
+    {
+        const OpaqueFill opaque;
+        glColor3f(0.0f, 0.3961f, 0.8f);
+        rect(-kFar, -kFar, kFar, 0.0f);
+        glColor3f(0.3961f, 0.2f, 0.0f);
+        rect(-kFar, 0.0f, kFar, kFar);
+    }
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
     glBegin(GL_LINES);
     glVertex2f(-kFar, 0.0f);
@@ -69,6 +74,7 @@ void drawLadder(const FontPtr& font, float pitchUpDeg) {
         glVertex2f(half, y);
     }
     glEnd();
+    const DrawFuncs::TextBatch labels;
     for (int step = first; step <= last; ++step) {
         if (step == 0 || step % 4 != 0 || std::abs(step) > 36) continue;
         const float y = -step * 2.5f * kPitchPerDegree;
@@ -110,26 +116,6 @@ void drawBankPointer() {
     glEnd();
 }
 
-// The ladder's window: a half disc above the centre and a rectangle below it.
-void ladderWindowShape() {
-    DrawFuncs::fillSector(kLadderRadius, kAttitudeCentreX, kAttitudeCentreY, 0.0f, kPi);
-    rect(kAttitudeCentreX - kLadderRadius, kAttitudeCentreY, kAttitudeCentreX + kLadderRadius,
-         std::min(1.0f, kAttitudeCentreY + kLadderDepth));
-}
-
-// Writes `value` into the stencil under the ladder's window, drawing no colour. The window is
-// marked with 1 for the ladder and put back to 0 after it, instead of clearing the stencil
-// buffer first as other windows do: the host clears it every frame and every other window clears
-// before use, so under this display it is 0 on entry, and a clear (a pass of its own on a
-// software renderer) would cost more than the rest of the sphere.
-void markLadderWindow(GLint value) {
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glStencilFunc(GL_ALWAYS, value, 1);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    ladderWindowShape();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
 void pushAttitudeFrame() {
     glPushMatrix();
     glTranslatef(kAttitudeX, kAttitudeY, 0.0f);
@@ -162,20 +148,25 @@ void drawAttitude(const FontPtr& font, const DataAttitude* attitude) {
         glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
         drawSkyAndGround();
         glPopMatrix();
-    }
 
-    glEnable(GL_STENCIL_TEST);
-    markLadderWindow(1);
-    glStencilFunc(GL_EQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glPushMatrix();
-    glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
-    glRotatef(attitude->bank, 0.0f, 0.0f, 1.0f);
-    glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
-    drawLadder(font, pitchUpDeg);
-    glPopMatrix();
-    markLadderWindow(0);
-    glDisable(GL_STENCIL_TEST);
+        // The ladder's window is the frame less its upper corners: mark those with 1 and draw
+        // where the stencil stays 0, then put the corners back to 0. The host clears the stencil
+        // every frame and every other window clears it before use, so it is 0 here on entry; a
+        // clear of our own (a pass of its own on a software renderer) would cost more than the
+        // rest of the sphere.
+        glEnable(GL_STENCIL_TEST);
+        markOutsideLadderWindow(1);
+        glStencilFunc(GL_EQUAL, 0, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glPushMatrix();
+        glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
+        glRotatef(attitude->bank, 0.0f, 0.0f, 1.0f);
+        glTranslatef(0.0f, pitchUpDeg * kPitchPerDegree, 0.0f);
+        drawLadder(font, pitchUpDeg);
+        glPopMatrix();
+        markOutsideLadderWindow(0);
+        glDisable(GL_STENCIL_TEST);
+    }
 
     glPushMatrix();
     glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
@@ -189,22 +180,27 @@ void drawAttitude(const FontPtr& font, const DataAttitude* attitude) {
 void drawAircraftSymbol() {
     pushAttitudeFrame();
     glTranslatef(kAttitudeCentreX, kAttitudeCentreY, 0.0f);
-    // Two L-shaped wings and a centre square, black with a white edge.
+    // Two L-shaped wings and a centre square, black with a white edge. The three lie apart, so
+    // all the black goes first and all the edges after it.
+    {
+        const OpaqueFill opaque;
+        DrawFuncs::setColor(DrawFuncs::kColorBlack);
+        for (float side : {-1.0f, 1.0f}) {
+            const float inner = 0.12f * side, outer = 0.3f * side, bend = 0.145f * side;
+            rect(std::min(inner, outer), -0.016f, std::max(inner, outer), 0.016f);
+            rect(std::min(inner, bend), -0.016f, std::max(inner, bend), 0.07f);
+        }
+        rect(-0.018f, -0.018f, 0.018f, 0.018f);
+    }
+    DrawFuncs::setColor(DrawFuncs::kColorWhite);
     for (float side : {-1.0f, 1.0f}) {
         const float inner = 0.12f * side, outer = 0.3f * side, bend = 0.145f * side;
         const float shape[][2] = {{outer, -0.016f}, {inner, -0.016f}, {inner, 0.07f},
                                   {bend, 0.07f},    {bend, 0.016f},   {outer, 0.016f}};
-        DrawFuncs::setColor(DrawFuncs::kColorBlack);
-        rect(std::min(inner, outer), -0.016f, std::max(inner, outer), 0.016f);
-        rect(std::min(inner, bend), -0.016f, std::max(inner, bend), 0.07f);
-        DrawFuncs::setColor(DrawFuncs::kColorWhite);
         glBegin(GL_LINE_LOOP);
         for (const auto& point : shape) glVertex2f(point[0], point[1]);
         glEnd();
     }
-    DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    rect(-0.018f, -0.018f, 0.018f, 0.018f);
-    DrawFuncs::setColor(DrawFuncs::kColorWhite);
     outline(-0.018f, -0.018f, 0.018f, 0.018f);
     glPopMatrix();
 }

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/kept_picture.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
 
@@ -13,6 +15,11 @@ namespace {
 constexpr float kDotRadius = 0.0088f;
 constexpr float kInnerDot = 0.0917f;
 constexpr float kOuterDot = 0.181f;
+// The black boxes, which hold every mark of the scales whole.
+constexpr float kLocalizerBoxTop = 0.797f;
+constexpr float kLocalizerBoxBottom = 0.841f;
+constexpr float kGlideSlopeBoxLeft = 0.344f;   // back from the right edge
+constexpr float kGlideSlopeBoxRight = 0.3f;
 
 void diamond(GLenum mode, float x, float y, float halfWidth, float halfHeight) {
     glBegin(mode);
@@ -23,15 +30,16 @@ void diamond(GLenum mode, float x, float y, float halfWidth, float halfHeight) {
     glEnd();
 }
 
-}  // namespace
-
-void drawDeviationScales(float width) {
+void drawScalesAfresh(float width) {
     const float locX = kLocalizerCentre * width;
     const float gsX = width - kGlideSlopeX;
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    glRectf(locX - kDeviationFullScale, 0.797f, locX + kDeviationFullScale, 0.841f);
-    glRectf(width - 0.344f, kGlideSlopeCentreY - kDeviationFullScale, width - 0.3f,
-            kGlideSlopeCentreY + kDeviationFullScale);
+    {
+        const OpaqueFill opaque;
+        glRectf(locX - kDeviationFullScale, kLocalizerBoxTop, locX + kDeviationFullScale, kLocalizerBoxBottom);
+        glRectf(width - kGlideSlopeBoxLeft, kGlideSlopeCentreY - kDeviationFullScale, width - kGlideSlopeBoxRight,
+                kGlideSlopeCentreY + kDeviationFullScale);
+    }
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
     glBegin(GL_LINES);
     glVertex2f(locX, 0.802f);
@@ -44,6 +52,26 @@ void drawDeviationScales(float width) {
         // Two dots each side of the glide-slope centre, as on the localizer scale.
         DrawFuncs::drawCircle(gsX, kGlideSlopeCentreY + offset, kDotRadius);
     }
+}
+
+// The two scales as drawn in this render thread's context, each box with its marks inside it.
+thread_local KeptPicture localizerPicture;
+thread_local KeptPicture glideSlopePicture;
+
+}  // namespace
+
+void drawDeviationScales(float width, bool fromKeptPicture) {
+    const float locX = kLocalizerCentre * width;
+    const PixelRect localizer =
+        coveredPixels(locX - kDeviationFullScale, kLocalizerBoxTop, locX + kDeviationFullScale, kLocalizerBoxBottom);
+    const PixelRect glideSlope =
+        coveredPixels(width - kGlideSlopeBoxLeft, kGlideSlopeCentreY - kDeviationFullScale,
+                      width - kGlideSlopeBoxRight, kGlideSlopeCentreY + kDeviationFullScale);
+    const PictureKey key = currentPictureKey();
+    if (fromKeptPicture && localizerPicture.Show(localizer, key) && glideSlopePicture.Show(glideSlope, key)) return;
+    drawScalesAfresh(width);
+    localizerPicture.Keep(localizer, key);
+    glideSlopePicture.Keep(glideSlope, key);
 }
 
 void drawDeviationPointers(const DataNavReceiver* receiver, float width) {

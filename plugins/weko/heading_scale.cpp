@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/standby_layout.h"
 #include "shared/draw/draw_funcs.h"
 
@@ -26,20 +27,30 @@ float wrapped(float degrees) {
     return a;
 }
 
+// The ticks go out as one batch of lines, turned here rather than by a matrix each, and the
+// numbers as one run of text after them.
 void drawCard(const FontPtr& font, float headingDeg) {
+    constexpr float kDegToRad = 3.14159265f / 180.0f;
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
+    glBegin(GL_LINES);
     for (int tick = 0; tick < 72; ++tick) {
+        const float angle = wrapped(tick * 5.0f - headingDeg);
+        if (std::fabs(angle) > kVisibleHalfAngleDeg) continue;
+        // A tick drawn straight up from the centre, turned by angle (clockwise on the screen).
+        const float s = std::sin(angle * kDegToRad), c = std::cos(angle * kDegToRad);
+        const float inner = tick % 2 ? kShortTickEnd : kLongTickEnd;
+        glVertex2f(s * kHeadingRadius, -c * kHeadingRadius);
+        glVertex2f(s * inner, -c * inner);
+    }
+    glEnd();
+    const DrawFuncs::TextBatch labels;
+    for (int tick = 0; tick < 72; tick += 2) {
         const float angle = wrapped(tick * 5.0f - headingDeg);
         if (std::fabs(angle) > kVisibleHalfAngleDeg) continue;
         glPushMatrix();
         glRotatef(angle, 0.0f, 0.0f, 1.0f);
-        glBegin(GL_LINES);
-        glVertex2f(0.0f, -kHeadingRadius);
-        glVertex2f(0.0f, tick % 2 ? -kShortTickEnd : -kLongTickEnd);
-        glEnd();
-        if (tick % 2 == 0)
-            DrawFuncs::glPrint(font, 0.03f, 0.0f, -kLabelRadius, DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY,
-                               "%d", tick / 2);
+        DrawFuncs::glPrint(font, 0.03f, 0.0f, -kLabelRadius, DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "%d",
+                           tick / 2);
         glPopMatrix();
     }
 }
@@ -64,7 +75,10 @@ void drawHeading(const FontPtr& font, const DataHeading* heading, float width) {
     glTranslatef(kHeadingX, kHeadingY, 0.0f);
     glScalef(kHeadingScale, kHeadingScale, 1.0f);
     DrawFuncs::setColor(DrawFuncs::kColorGrey);
-    DrawFuncs::fillCircle(0.0f, 0.0f, kHeadingRadius);
+    {
+        const OpaqueFill opaque;
+        DrawFuncs::fillCircle(0.0f, 0.0f, kHeadingRadius);
+    }
     if (heading) {
         drawCard(font, heading->headingMagnetic);
         // Lubber line: a white triangle on the card's edge at the top.
@@ -79,6 +93,7 @@ void drawHeading(const FontPtr& font, const DataHeading* heading, float width) {
     }
     glPopMatrix();
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
+    const OpaqueFill opaque;
     glRectf(0.072f, 0.9f, 0.172f, 1.0f);
     glRectf(width - 0.24f, 0.9f, width - 0.14f, 1.0f);
 }

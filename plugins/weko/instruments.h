@@ -31,8 +31,9 @@ void drawSpeedTape(const FontPtr& font, const DataAirspeed* airspeed);
 void drawAltitudeTape(const FontPtr& font, const DataAltitude* altitude, float width);
 /// The approach mode and barometric setting across the top; nothing without the panel block.
 void drawModeLine(const FontPtr& font, const DataStandbyPanel* panel, float width);
-/// The localizer and glide-slope scales.
-void drawDeviationScales(float width);
+/// The localizer and glide-slope scales. They look the same every frame: once drawn in a
+/// context at a size they are kept and put back from then on, unless fromKeptPicture is false.
+void drawDeviationScales(float width, bool fromKeptPicture = true);
 /// The two diamonds; nothing without a receiver that is valid and has a signal.
 void drawDeviationPointers(const DataNavReceiver* receiver, float width);
 
@@ -43,5 +44,13 @@ struct ModeLineText {
     std::string baro;
 };
 ModeLineText modeLineText(const DataStandbyPanel& panel);
+
+/// The two parts of an altitude tape label: the thousands "%02d" (large) and the rest "%03d"
+/// (small), of the absolute value: 2200 ft is "02" and "200".
+struct AltitudeLabel {
+    char thousands[8];
+    char hundreds[4];
+};
+AltitudeLabel altitudeLabel(int feet);
 
 }  // namespace Weko

@@ -34,6 +34,7 @@ ModeLineText modeLineText(const DataStandbyPanel& panel) {
 void drawModeLine(const FontPtr& font, const DataStandbyPanel* panel, float width) {
     if (!panel) return;
     const ModeLineText text = modeLineText(*panel);
+    const DrawFuncs::TextBatch line;
     DrawFuncs::setColor(DrawFuncs::kColorGreen);
     if (!text.mode.empty())
         DrawFuncs::glPrint(font, kLineSize, kSpeedTapeWidth + 0.02f, kLineY, DrawFuncs::kTextCenterY, "%s",

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plugins/weko/instruments.h"
+#include "plugins/weko/opaque_fill.h"
 #include "plugins/weko/rolling_digits.h"
 #include "plugins/weko/scissor_window.h"
 #include "plugins/weko/standby_layout.h"
@@ -39,6 +40,7 @@ void drawScale(const FontPtr& font, float speed) {
         }
     }
     glEnd();
+    const DrawFuncs::TextBatch labels;
     for (int i = 0; i < 9; ++i) {
         const int label = top - 20 * i;
         if (label < 0) continue;
@@ -53,12 +55,16 @@ void drawReadout(const FontPtr& font, float speed) {
     const float centreY = kTapeCentreY + kReadoutDrop;
     const float top = centreY - kReadoutHalf, bottom = centreY + kReadoutHalf;
     DrawFuncs::setColor(DrawFuncs::kColorBlack);
-    glRectf(0.0f, top, kSpeedReadoutWidth, bottom);
+    {
+        const OpaqueFill opaque;
+        glRectf(0.0f, top, kSpeedReadoutWidth, bottom);
+    }
     const ScissorWindow window(0.0f, top, kSpeedReadoutWidth, bottom);
     int digits[3];
     float rolls[3];
     counterWheels(speed, 1, 10, 3, digits, rolls);
     DrawFuncs::setColor(DrawFuncs::kColorWhite);
+    const DrawFuncs::TextBatch drums;
     drawDrum(font, {0.13f, kLabelSize, digits[0], rolls[0], 10, 1, false, true}, centreY);
     drawDrum(font, {0.085f, kLabelSize, digits[1], rolls[1], 10, 1, false, false}, centreY);
     drawDrum(font, {0.04f, kLabelSize, digits[2], rolls[2], 10, 1, true, false}, centreY);
@@ -75,6 +81,7 @@ void drawSpeedTape(const FontPtr& font, const DataAirspeed* airspeed) {
         DrawFuncs::setColor(DrawFuncs::kColorAmber);
         outline(0.035f, 0.36f, 0.13f, 0.64f);
         const char* letters[] = {"S", "P", "D"};
+        const DrawFuncs::TextBatch flag;
         for (int i = 0; i < 3; ++i)
             DrawFuncs::glPrint(font, kLabelSize, 0.0825f, 0.42f + 0.08f * i,
                                DrawFuncs::kTextCenterX | DrawFuncs::kTextCenterY, "%s", letters[i]);
@@ -84,7 +91,10 @@ void drawSpeedTape(const FontPtr& font, const DataAirspeed* airspeed) {
     {
         const ScissorWindow window(0.0f, 0.0f, kSpeedWindowWidth, 1.0f);
         DrawFuncs::setColor(DrawFuncs::kColorGrey);
-        glRectf(0.0f, 0.0f, kSpeedTapeWidth, 1.0f);
+        {
+            const OpaqueFill opaque;
+            glRectf(0.0f, 0.0f, kSpeedTapeWidth, 1.0f);
+        }
         drawScale(font, speed);
     }
     drawReadout(font, speed);

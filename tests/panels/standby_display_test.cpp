@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "plugins/weko/instruments.h"
 #include "plugins/weko/rolling_digits.h"
 #include "plugins/weko/standby_display.h"
+#include "shared/draw/draw_funcs.h"
 #include "tests/panels/panel_fixture.h"
 #include "varnel/data_ids.h"
 
@@ -199,6 +201,59 @@ TEST_F(StandbyDisplay, DeviationScalesHaveTwoDotsEachSideOfCentre) {
     }
 }
 
+// The scales are kept after their first drawing and put back from then on; over any background
+// (the glide-slope box stands on the sphere) and at any size the result must be what drawing
+// them afresh gives, pixel for pixel.
+TEST_F(StandbyDisplay, KeptScalesLookAsDrawnAfresh) {
+    // The window's state when it has no multisampling: smoothed lines, blending.
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    struct Case {
+        int side;
+        float pitch, bank;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kSide, 0, 0, "level"},
+        {kSide, -12, 25, "climbing left turn: the horizon crosses the glide-slope box"},
+        {kSide, 30, -60, "steep dive"},
+        {200, 0, 10, "a smaller display"},
+        {kSide, 5, 5, "back at the first size"},
+    };
+    auto frame = [&](const Case& c, bool kept) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, c.side, c.side);
+        DrawFuncs::setupViewport(0, kSide - c.side, c.side, c.side);
+        glLineWidth(2.0f);
+        const DataAttitude attitude{1, c.pitch, c.bank};
+        Weko::drawAttitude(host.font, &attitude);
+        Weko::drawDeviationScales(1.0f, kept);
+        Capture();
+        return pixels;
+    };
+    frame(cases[0], true);  // keeps the scales
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> kept = frame(c, true);
+        const std::vector<unsigned char> afresh = frame(c, false);
+        size_t differ = 0;
+        for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != afresh[i];
+        EXPECT_EQ(differ, 0u) << c.what;
+        // The scales are there at all: white marks in the localizer box.
+        EXPECT_GT(Count({255, 255, 255}, 0.238f * c.side / kSide, 0.797f * c.side / kSide, 0.696f * c.side / kSide,
+                        0.841f * c.side / kSide),
+                  4)
+            << c.what;
+    }
+    glLineWidth(1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_BLEND);
+}
+
 TEST_F(StandbyDisplay, BlocksAreFetchedInTheirOrderEachStep) {
     Aircraft a;
     Publish(a);
@@ -236,6 +291,24 @@ TEST(StandbyModeLine, WordsFollowTheModeAndTheUnit) {
         const Weko::ModeLineText text = Weko::modeLineText(c.panel);
         EXPECT_EQ(text.mode, c.mode) << c.baro;
         EXPECT_EQ(text.baro, c.baro) << c.mode;
+    }
+}
+
+// The tape's labels keep the thousands two wide: the large pair and the small hundreds.
+TEST(StandbyAltitudeTape, LabelsSplitIntoTwoWideThousandsAndHundreds) {
+    struct Case {
+        int feet;
+        const char* thousands;
+        const char* hundreds;
+    };
+    const Case cases[] = {
+        {2200, "02", "200"}, {0, "00", "000"},     {800, "00", "800"},   {10000, "10", "000"},
+        {35400, "35", "400"}, {-400, "00", "400"}, {-1200, "01", "200"}, {123400, "123", "400"},
+    };
+    for (const Case& c : cases) {
+        const Weko::AltitudeLabel label = Weko::altitudeLabel(c.feet);
+        EXPECT_STREQ(label.thousands, c.thousands) << c.feet;
+        EXPECT_STREQ(label.hundreds, c.hundreds) << c.feet;
     }
 }
 

@@ -80,8 +80,9 @@ public:
     /// Appends (and indexes) objects and airways that live in the arena, which the database
     /// keeps until Clear; their runways, parking spots and segments live there too. The
     /// airports are those among the objects, in list order, so that none is looked at again.
-    void AdoptArenaLoad(ObjectArena arena, const std::vector<NavObject*>& loadedObjects,
-                        const std::vector<Airport*>& loadedAirports, const std::vector<Airway*>& loadedAirways);
+    /// Into an empty database the lists are taken over as they are, not copied.
+    void AdoptArenaLoad(ObjectArena arena, std::vector<NavObject*> loadedObjects,
+                        const std::vector<Airport*>& loadedAirports, std::vector<Airway*> loadedAirways);
     /// Runs the destructors of an arena object (an airport's runways and parking spots
     /// included) without freeing its memory.
     static void DestroyInArena(NavObject* object);

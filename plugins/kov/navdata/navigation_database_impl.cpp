@@ -50,15 +50,13 @@ void NavigationDatabaseImpl::AddObject(NavObject* object) {
 }
 
 void NavigationDatabaseImpl::IndexObject(NavObject* object) {
-    // Objects join the position index in list order, so the first of two at one key stays.
-    if (positionIndexed + 1 == objects.size() && objects.back() == object) {
-        positionIndex.Insert(object);
-        ++positionIndexed;
-    }
     if (Airport* airport = AsAirport(object)) airportSet.Insert(airport);
 }
 
 void NavigationDatabaseImpl::CatchUpPositionIndex() {
+    // Objects join the position index in list order, so the first of two at one key stays.
+    // Filled on the first lookup after objects were added, the table is sized once for all
+    // of them instead of doubling (and touching fresh pages) all through a scenery load.
     if (positionIndexed == objects.size()) return;
     positionIndex.Reserve(objects.size());
     for (; positionIndexed < objects.size(); ++positionIndexed) positionIndex.Insert(objects[positionIndexed]);

@@ -72,8 +72,8 @@ public:
 
     /// Empties the object list, airways, indexes and header strings without logging.
     void Clear();
-    /// Puts the object last added into the position index and, for an airport, the airport
-    /// set, without touching the object list.
+    /// Puts an airport into the airport set, without touching the object list. The position
+    /// index catches up on its next lookup.
     void IndexObject(NavObject* object);
     /// Room for count more objects in the list and the indexes.
     void Reserve(size_t count);
@@ -109,7 +109,7 @@ private:
 
     std::vector<NavObject*> objects;
     PositionIndex positionIndex;
-    /// Objects [0, positionIndexed) are in the position index; a cache read leaves it behind.
+    /// Objects [0, positionIndexed) are in the position index; loads leave it behind.
     size_t positionIndexed = 0;
     void CatchUpPositionIndex();
     AirportSet airportSet;

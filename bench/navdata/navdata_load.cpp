@@ -6,6 +6,7 @@
 //   navdata_load cache DIR      the cache
 //   navdata_load plain DIR      the cache's bytes read into a buffer, nothing more
 //   navdata_load scenery DIR    the scenery extraction
+//   navdata_load start DIR      nothing: what every mode pays to start the process
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s generate|text|cache|plain|scenery DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s generate|text|cache|plain|scenery|start DIR\n", argv[0]);
         return 2;
     }
     SilenceLog();
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
         Gleanix gleanix;
         if (!gleanix.Extract(scenery, database.get())) return 1;
         count = database->GetObjects().size();
-    } else {
+    } else if (mode != "start") {
         std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
         return 2;
     }

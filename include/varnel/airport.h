@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "varnel/nav_object.h"
+#include "varnel/object_storage.h"
 #include "varnel/parking.h"
 #include "varnel/procedures.h"
 #include "varnel/runway.h"
@@ -18,6 +19,12 @@ public:
         for (Parking* parking : parkings) delete parking;
         delete procedures.load();
     }
+
+    // Alone or in a storage block (see object_storage.h); placement stays for the cache's arena.
+    static void* operator new(size_t size) { return ObjectStorage::NewAlone(size); }
+    static void operator delete(void* object) { ObjectStorage::Release(object); }
+    static void* operator new(size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     std::vector<Runway*> runways;    ///< owned
     std::vector<Parking*> parkings;  ///< owned

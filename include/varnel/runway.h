@@ -2,10 +2,17 @@
 #pragma once
 
 #include "varnel/nav_object.h"
+#include "varnel/object_storage.h"
 
 class Runway : public NavObject {
 public:
     Runway() : NavObject(NavObjectClass::kRunway) { type = kNavRunway; }
+
+    // Alone or in a storage block (see object_storage.h); placement stays for the cache's arena.
+    static void* operator new(size_t size) { return ObjectStorage::NewAlone(size); }
+    static void operator delete(void* object) { ObjectStorage::Release(object); }
+    static void* operator new(size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     float length = 0.0f;            ///< metres, 0 when no scenery runway matched
     float heading = 0.0f;           ///< landing direction, degrees true, 0 to 360

@@ -27,8 +27,8 @@ bool IgnoredSection(uint32_t type) {
 BglReader::BglReader(std::string pathValue, std::string displayPathValue)
     : path(std::move(pathValue)), displayPath(std::move(displayPathValue)) {}
 
-bool BglReader::Load() {
-    if (!stream.Open(path)) {
+bool BglReader::Load(FileBuffer* buffer) {
+    if (!stream.Open(path, buffer)) {
         Log(kLogError, kModule, "Unable to open file: %s", displayPath.c_str());
         return false;
     }

@@ -84,8 +84,9 @@ public:
     /// path is opened; displayPath names the file in messages.
     BglReader(std::string pathValue, std::string displayPathValue);
 
-    /// Reads the file; false (logged) on any structural fault.
-    bool Load();
+    /// Reads the file; false (logged) on any structural fault. A small file is read whole
+    /// into buffer when one is given.
+    bool Load(FileBuffer* buffer = nullptr);
     /// The same over an image in memory (fuzzing).
     bool LoadMemory(const uint8_t* data, uint64_t size);
 

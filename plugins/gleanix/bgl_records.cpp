@@ -60,6 +60,11 @@ bool BglReader::ReadAirport() {
               stream.Seek(start + headerLength);
     if (!ok) return SizeFault(kAirportModule);
     airport.ident = BglText::UnpackAirportIdent(packedIdent);
+    // The header counts the runways and starts that follow: room for them up front, no more
+    // than the record's bytes can hold.
+    uint64_t rest = end - stream.Tell();
+    airport.runways.reserve(std::min<uint64_t>(counts[0], rest / 52));
+    airport.starts.reserve(std::min<uint64_t>(counts[2], rest / 24));
 
     while (stream.Tell() + 6 <= end) {
         uint64_t subStart = stream.Tell();

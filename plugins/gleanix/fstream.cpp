@@ -1,4 +1,5 @@
-// Buffered reads and seeks over a file descriptor (or a memory image, for fuzzing).
+// Whole, mapped or buffered reads and seeks over a file descriptor (or a memory image, for
+// fuzzing).
 #include "plugins/gleanix/fstream.h"
 
 #include <fcntl.h>
@@ -8,13 +9,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 FStream::~FStream() {
     if (mapping) munmap(mapping, static_cast<size_t>(size));
     if (handle >= 0) close(handle);
 }
 
-bool FStream::Open(const std::string& path) {
+uint8_t* FileBuffer::Room(uint64_t size) {
+    if (size > capacity) {
+        bytes.reset(new (std::nothrow) uint8_t[size]);  // not zero-filled: the read fills it
+        capacity = bytes ? size : 0;
+    }
+    return bytes.get();
+}
+
+bool FStream::Open(const std::string& path, FileBuffer* buffer) {
     handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0) return false;
     struct stat info;
@@ -25,8 +35,15 @@ bool FStream::Open(const std::string& path) {
     }
     size = static_cast<uint64_t>(info.st_size);
     position = bufferStart = bufferLength = 0;
-    // Mapped, the file is read at memory speed and only the pages of the records read are
-    // touched (a large terrain file costs its section table). Buffered reads remain the
+    if (buffer && size > 0 && size <= kReadWholeBytes) {
+        uint8_t* target = buffer->Room(size);
+        if (target && ReadWhole(target)) {
+            memory = target;
+            return true;
+        }
+    }
+    // Mapped, a large file is read at memory speed and only the pages of the records read
+    // are touched (a large terrain file costs its section table). Buffered reads remain the
     // fallback when a mapping is refused.
     if (size > 0 && size <= SIZE_MAX) {
         void* mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, handle, 0);
@@ -34,6 +51,16 @@ bool FStream::Open(const std::string& path) {
             mapping = mapped;
             memory = static_cast<const uint8_t*>(mapped);
         }
+    }
+    return true;
+}
+
+bool FStream::ReadWhole(uint8_t* target) {
+    uint64_t done = 0;
+    while (done < size) {
+        ssize_t got = pread(handle, target + done, static_cast<size_t>(size - done), static_cast<off_t>(done));
+        if (got <= 0) return false;  // a file that shrank is read by the other means
+        done += static_cast<uint64_t>(got);
     }
     return true;
 }

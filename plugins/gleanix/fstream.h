@@ -1,11 +1,27 @@
-// A reader over one file: mapped into memory (or, when that is refused, through a 4096-byte
-// buffer), 64-bit positions from the file start, reads that either deliver every byte asked
-// for or fail.
+// A reader over one file: read whole into a reused buffer (a small file), mapped into memory
+// (a large one), or, when both are refused, read through a 4096-byte buffer; 64-bit positions
+// from the file start, reads that either deliver every byte asked for or fail.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+
+/// Room a reader reuses from file to file for files it reads whole.
+class FileBuffer {
+public:
+    /// At least size bytes, their contents unspecified; null when that much can not be had.
+    uint8_t* Room(uint64_t size);
+    void Release() {
+        bytes.reset();
+        capacity = 0;
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes;
+    uint64_t capacity = 0;
+};
 
 class FStream {
 public:
@@ -14,8 +30,12 @@ public:
     FStream(const FStream&) = delete;
     FStream& operator=(const FStream&) = delete;
 
-    /// Opens an existing file; false without a message.
-    bool Open(const std::string& path);
+    /// Opens an existing file; false without a message. A file up to kReadWholeBytes is read
+    /// into buffer when one is given.
+    bool Open(const std::string& path, FileBuffer* buffer = nullptr);
+    /// Files this small are read whole: one copy costs less than mapping the pages, faulting
+    /// them in and tearing the mapping down, and scenery files are mostly far smaller.
+    static constexpr uint64_t kReadWholeBytes = uint64_t(16) << 20;
     /// Reads over bytes in memory instead of a file (not owned; must outlive the stream).
     void OpenMemory(const uint8_t* data, uint64_t size);
     /// All count bytes or false (the position then is unspecified).
@@ -39,6 +59,7 @@ public:
 private:
     static constexpr uint64_t kBufferSize = 4096;
     bool Fill();
+    bool ReadWhole(uint8_t* target);
 
     int handle = -1;
     void* mapping = nullptr;  ///< the file mapped, owned

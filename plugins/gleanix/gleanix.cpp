@@ -2,6 +2,7 @@
 // (runway thresholds and ILS matching included) and the pending merges of delete records.
 #include "plugins/gleanix/gleanix.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -52,13 +53,26 @@ void PlaceThreshold(const BglRunwayEntry& record, bool primaryEnd, Runway* runwa
 
 }  // namespace
 
-IlsIndex IndexNavaids(const std::vector<BglNavaidEntry>& navaids) {
-    IlsIndex index;
-    for (const BglNavaidEntry& navaid : navaids) index[navaid.ident] = &navaid;  // the last one wins
-    return index;
+IlsIndex::IlsIndex(const std::vector<BglNavaidEntry>& navaids) {
+    // A file holds a few hundred: a sorted list beats a hash table of copied strings.
+    sorted.reserve(navaids.size());
+    for (const BglNavaidEntry& navaid : navaids) sorted.push_back(&navaid);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const BglNavaidEntry* a, const BglNavaidEntry* b) {
+        return a->ident < b->ident;
+    });
 }
 
-void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint32_t index, Airport* airport) {
+const BglNavaidEntry* IlsIndex::Find(const std::string& ident) const {
+    if (ident.empty()) return nullptr;
+    auto after = std::upper_bound(sorted.begin(), sorted.end(), ident,
+                                  [](const std::string& key, const BglNavaidEntry* navaid) { return key < navaid->ident; });
+    // The last of equal idents in the file is the one before the first greater one.
+    if (after == sorted.begin() || (*(after - 1))->ident != ident) return nullptr;
+    return *(after - 1);
+}
+
+void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint32_t index, Airport* airport,
+                    ObjectBlocks* blocks) {
     // An airport already in the list keeps the position it was added at.
     if (airport->ident.empty()) airport->index = index;
     airport->ident = entry.ident.substr(0, kMaxIdentLength);
@@ -94,13 +108,9 @@ void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint3
 
         // An end without an ILS ident (0 in the file) matches no navaid.
         const BglNavaidEntry* ils = nullptr;
-        if (record) {
-            const std::string& ident = primaryEnd ? record->primaryIls : record->secondaryIls;
-            auto found = ident.empty() ? navaids.end() : navaids.find(ident);
-            if (found != navaids.end()) ils = found->second;
-        }
+        if (record) ils = navaids.Find(primaryEnd ? record->primaryIls : record->secondaryIls);
 
-        Runway* runway = new Runway();
+        Runway* runway = blocks->New<Runway>();
         runway->ident = start.designatorText;
         runway->latitude = start.latitude;
         runway->longitude = start.longitude;
@@ -121,7 +131,7 @@ void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint3
     }
 
     for (const BglParkingEntry& spot : entry.parkings) {
-        Parking* parking = new Parking();
+        Parking* parking = blocks->New<Parking>();
         parking->ident = spot.name;
         parking->name = spot.type;
         parking->latitude = spot.latitude;
@@ -166,6 +176,9 @@ bool Gleanix::ExtractCancellable(std::string folder, NavigationDatabase* databas
             Log(kLogWarning, kModule, "Failed to extract data from - %s", upper.c_str());
         }
     }
+    // What the load laid out stays with its objects; the rest goes now.
+    blocks.Finish();
+    fileBuffer.Release();
     if (Stopped()) {
         pending.clear();
         Log(kLogWarning, kModule, "Data extraction cancelled.");
@@ -181,29 +194,29 @@ bool Gleanix::ReadFile(const std::string& path, const std::string& displayPath, 
     BglReader reader(path, displayPath);
     reader.cancel[0] = &unloading;
     reader.cancel[1] = callerCancel;
-    if (!reader.Load()) return false;
+    if (!reader.Load(&fileBuffer)) return false;
     ConvertAirports(reader, database);
     return true;
 }
 
 void Gleanix::ConvertAirports(const BglReader& reader, NavigationDatabase* database) {
-    IlsIndex navaids = IndexNavaids(reader.navaids);
+    IlsIndex navaids(reader.navaids);
     for (const BglAirportEntry& entry : reader.airports) {
         uint32_t index = static_cast<uint32_t>(database->GetObjects().size());
         if (!entry.hasDelete) {
             Airport* existing = database->FindAirport(entry.ident.substr(0, kMaxIdentLength).c_str());
             if (existing) {
-                ConvertAirport(entry, navaids, index, existing);
+                ConvertAirport(entry, navaids, index, existing, &blocks);
             } else {
-                Airport* airport = new Airport();
-                ConvertAirport(entry, navaids, index, airport);
+                Airport* airport = blocks.New<Airport>();
+                ConvertAirport(entry, navaids, index, airport, &blocks);
                 database->AddObject(airport);
             }
             continue;
         }
         PendingEntry record;
-        record.airport = std::make_unique<Airport>();
-        ConvertAirport(entry, navaids, index, record.airport.get());
+        record.airport.reset(blocks.New<Airport>());
+        ConvertAirport(entry, navaids, index, record.airport.get(), &blocks);
         record.hasDelete = true;
         record.deleteBits = entry.deleteBits;
         record.deletedStarts = entry.deletedStarts;

@@ -6,10 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "plugins/gleanix/bgl_reader.h"
+#include "plugins/gleanix/object_blocks.h"
 #include "varnel/i_gleanix.h"
 #include "varnel/navigation_database.h"
 
@@ -47,16 +47,28 @@ public:
     std::atomic<bool> unloading{false};
 
 private:
+    /// Where the airports, runways and parking spots of a load are laid out.
+    ObjectBlocks blocks;
+    /// Holds each file while it is read; kept from file to file.
+    FileBuffer fileBuffer;
     bool Stopped() const;
     const std::atomic<bool>* callerCancel = nullptr;
 };
 
 /// The navaids of one file by ident; of several with one ident, the last in the file.
-using IlsIndex = std::unordered_map<std::string, const BglNavaidEntry*>;
-IlsIndex IndexNavaids(const std::vector<BglNavaidEntry>& navaids);
+class IlsIndex {
+public:
+    explicit IlsIndex(const std::vector<BglNavaidEntry>& navaids);
+    /// Null when no navaid has the ident (or it is empty).
+    const BglNavaidEntry* Find(const std::string& ident) const;
+
+private:
+    std::vector<const BglNavaidEntry*> sorted;  ///< by ident, then last in the file first
+};
 
 /// Fills an airport (new or existing) from a scenery entry. Runways and parking spots are
 /// appended, or replace one of the airport's with the same ident, so converting the same
 /// airport twice leaves one of each. index is the database's object count now; an existing
-/// airport keeps its own.
-void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint32_t index, Airport* airport);
+/// airport keeps its own. New runways and parking spots come from blocks.
+void ConvertAirport(const BglAirportEntry& entry, const IlsIndex& navaids, uint32_t index, Airport* airport,
+                    ObjectBlocks* blocks);

@@ -557,8 +557,8 @@ bool Deserialize(NavigationDatabaseImpl* database, const uint8_t* data, size_t s
     // procedure fix would become a duplicate point.
     database->databaseId = std::move(databaseId);
     database->dateRange = std::move(dateRange);
-    database->AdoptArenaLoad(std::move(load.arena), load.objects, load.airports, load.airways);
     load.handedOver = true;
+    database->AdoptArenaLoad(std::move(load.arena), std::move(load.objects), load.airports, std::move(load.airways));
     return true;
 }
 

@@ -50,15 +50,13 @@ void NavigationDatabaseImpl::AddObject(NavObject* object) {
 }
 
 void NavigationDatabaseImpl::IndexObject(NavObject* object) {
-    // Objects join the position index in list order, so the first of two at one key stays.
-    if (positionIndexed + 1 == objects.size() && objects.back() == object) {
-        positionIndex.Insert(object);
-        ++positionIndexed;
-    }
     if (Airport* airport = AsAirport(object)) airportSet.Insert(airport);
 }
 
 void NavigationDatabaseImpl::CatchUpPositionIndex() {
+    // Objects join the position index in list order, so the first of two at one key stays.
+    // Filled on the first lookup after objects were added, the table is sized once for all
+    // of them instead of doubling (and touching fresh pages) all through a scenery load.
     if (positionIndexed == objects.size()) return;
     positionIndex.Reserve(objects.size());
     for (; positionIndexed < objects.size(); ++positionIndexed) positionIndex.Insert(objects[positionIndexed]);
@@ -146,9 +144,9 @@ double NavigationDatabaseImpl::DistanceNm(double lat1, double lon1, double lat2,
     return Geo::Distance(lat1, lon1, lat2, lon2, Geo::kEarthRadiusNm);
 }
 
-void NavigationDatabaseImpl::AdoptArenaLoad(ObjectArena arena, const std::vector<NavObject*>& loadedObjects,
+void NavigationDatabaseImpl::AdoptArenaLoad(ObjectArena arena, std::vector<NavObject*> loadedObjects,
                                             const std::vector<Airport*>& loadedAirports,
-                                            const std::vector<Airway*>& loadedAirways) {
+                                            std::vector<Airway*> loadedAirways) {
     ArenaLoad load;
     load.arena = std::move(arena);
     load.firstObject = objects.size();
@@ -157,14 +155,21 @@ void NavigationDatabaseImpl::AdoptArenaLoad(ObjectArena arena, const std::vector
     load.airwayCount = loadedAirways.size();
     arenaLoads.push_back(std::move(load));
     // The position index follows on the first lookup (procedure fixes, on their own thread):
-    // a start from the cache has no use for it.
-    objects.insert(objects.end(), loadedObjects.begin(), loadedObjects.end());
+    // a start from the cache has no use for it. A fresh start's list is the load's own: a
+    // copy would touch as many new pages again.
+    if (objects.empty())
+        objects = std::move(loadedObjects);
+    else
+        objects.insert(objects.end(), loadedObjects.begin(), loadedObjects.end());
     airportSet.Reserve(airportSet.Size() + loadedAirports.size());
     for (Airport* airport : loadedAirports) airportSet.Insert(airport);
     if (identIndexBuilt) {
-        for (NavObject* object : loadedObjects) identIndex.emplace(object->ident, object);
+        for (size_t i = arenaLoads.back().firstObject; i < objects.size(); ++i) identIndex.emplace(objects[i]->ident, objects[i]);
     }
-    airways.insert(airways.end(), loadedAirways.begin(), loadedAirways.end());
+    if (airways.empty())
+        airways = std::move(loadedAirways);
+    else
+        airways.insert(airways.end(), loadedAirways.begin(), loadedAirways.end());
 }
 
 void NavigationDatabaseImpl::DestroyInArena(NavObject* object) {

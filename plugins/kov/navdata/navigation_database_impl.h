@@ -72,16 +72,17 @@ public:
 
     /// Empties the object list, airways, indexes and header strings without logging.
     void Clear();
-    /// Puts the object last added into the position index and, for an airport, the airport
-    /// set, without touching the object list.
+    /// Puts an airport into the airport set, without touching the object list. The position
+    /// index catches up on its next lookup.
     void IndexObject(NavObject* object);
     /// Room for count more objects in the list and the indexes.
     void Reserve(size_t count);
     /// Appends (and indexes) objects and airways that live in the arena, which the database
     /// keeps until Clear; their runways, parking spots and segments live there too. The
     /// airports are those among the objects, in list order, so that none is looked at again.
-    void AdoptArenaLoad(ObjectArena arena, const std::vector<NavObject*>& loadedObjects,
-                        const std::vector<Airport*>& loadedAirports, const std::vector<Airway*>& loadedAirways);
+    /// Into an empty database the lists are taken over as they are, not copied.
+    void AdoptArenaLoad(ObjectArena arena, std::vector<NavObject*> loadedObjects,
+                        const std::vector<Airport*>& loadedAirports, std::vector<Airway*> loadedAirways);
     /// Runs the destructors of an arena object (an airport's runways and parking spots
     /// included) without freeing its memory.
     static void DestroyInArena(NavObject* object);
@@ -108,7 +109,7 @@ private:
 
     std::vector<NavObject*> objects;
     PositionIndex positionIndex;
-    /// Objects [0, positionIndexed) are in the position index; a cache read leaves it behind.
+    /// Objects [0, positionIndexed) are in the position index; loads leave it behind.
     size_t positionIndexed = 0;
     void CatchUpPositionIndex();
     AirportSet airportSet;

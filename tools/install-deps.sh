@@ -9,6 +9,8 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libopenal-dev libxml2-dev
   # libjpeg-turbo: the instructor station's live cockpit view sends the windows as JPEG
   libjpeg62-turbo-dev
+  # zlib: the navigation data importer reads gzip-compressed X-Plane files
+  zlib1g-dev
   xvfb xauth x11-utils xdotool
   fonts-dejavu-core fonts-liberation fonts-dseg espeak-ng librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev

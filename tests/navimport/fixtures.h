@@ -76,6 +76,7 @@ inline std::string Fix(int version) {
         "",
         fix(" 40.793822 -072.519839", "11785", "ELEVEN"),
         fix(" 40.500000 -073.000000", "A", "ALPHA POINT"),
+        fix(" 10.000000  010.000000", "A", "ANOTHER A"),  // the same ident elsewhere
         fix(" 40.793822 -072.519839", "11785", "ELEVEN"),  // listed twice
         fix(" 41.000000 -074.000000", "TOOLONGID", "TOO LONG"),
         "garbage",
@@ -87,6 +88,7 @@ inline std::string Fix(int version) {
 inline std::string FixExpected() {
     return "11785|40793822|-72519839|0\n"
            "A|40500000|-73000000|0\n"
+           "A|10000000|10000000|0\n"
            "ROUND|39123457|-75123457|0\n";
 }
 

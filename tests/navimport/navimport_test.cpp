@@ -396,7 +396,10 @@ TEST(NavImportRun, RoundTripThroughTheSuitesLoaders) {
         EXPECT_EQ(fixes[0]->type, static_cast<uint32_t>(kNavVORDME));
         EXPECT_NEAR(static_cast<Navaid*>(fixes[0])->frequency, 115.9f, 1e-4f);
         EXPECT_EQ(fixes[0]->latitude, 40.639925);
-        EXPECT_EQ(loaded.db.FindFixes("A").size(), 1u);  // the 1-letter fix
+        auto a = loaded.db.FindFixes("A");  // a 1-letter ident of two fixes far apart: both stay
+        ASSERT_EQ(a.size(), 2u);
+        EXPECT_EQ(a[0]->latitude, 40.5);
+        EXPECT_EQ(a[1]->latitude, 10.0);
         EXPECT_EQ(loaded.db.FindFixes("NEL").at(0)->type, static_cast<uint32_t>(kNavDME));
         EXPECT_EQ(loaded.db.FindFixes("JF").size(), 1u);  // listed twice, kept once
         ASSERT_EQ(loaded.db.FindFixes("KJFK").size(), 1u);

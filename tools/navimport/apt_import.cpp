@@ -409,6 +409,10 @@ bool Importer::ReadApt(const std::string& path) {
         }
         int nextFree = 1;
         for (auto& [codes, spot] : coded) {
+            if (record.parkings.size() >= 0xFFFF) {  // the spot count is 16 bits
+                section.Add("skipped", "parking spot", "more than 65535 at the airport", 1, ident);
+                break;
+            }
             Bgl::ParkingSpot parking;
             if (codes.number < 0) {
                 while (taken.count(codes.nameCode * 4096 + nextFree)) ++nextFree;
@@ -445,7 +449,7 @@ bool Importer::ReadApt(const std::string& path) {
         ++records;
         Tokens(line, 2, &t);
         double rowValue = 0;
-        if (t.empty() || !ParseNumber(t[0], &rowValue)) {
+        if (t.empty() || !ParseNumber(t[0], &rowValue) || std::fabs(rowValue) > 1e6) {
             section.Add("skipped", "line", "no row code", 1, Example(file, line));
             continue;
         }
@@ -482,7 +486,8 @@ bool Importer::ReadApt(const std::string& path) {
                 Tokens(line, 27, &t);
                 RunwayIn r;
                 double surface = 0;
-                if (t.size() < 26 || !ParseNumber(t[1], &r.widthM) || !ParseNumber(t[2], &surface)) {
+                if (t.size() < 26 || !ParseNumber(t[1], &r.widthM) || !ParseNumber(t[2], &surface) ||
+                    std::fabs(surface) > 1e6) {
                     malformed();
                     break;
                 }

@@ -12,7 +12,7 @@ namespace NavImport {
 namespace {
 constexpr size_t kChunk = 1 << 20;
 constexpr size_t kMaxLine = 1 << 16;  // longer lines are cut: no record needs more
-constexpr uint64_t kProgressMinBytes = 4u << 20;
+constexpr uint64_t kProgressMinBytes = 1u << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace

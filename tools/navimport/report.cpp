@@ -52,7 +52,15 @@ std::string Report::Text() const {
     std::string text;
     for (const ReportSection& section : sections) {
         text += section.title + "\n";
-        for (const ReportLine& line : section.lines) {
+        // What was read first, then what became of it.
+        std::vector<const ReportLine*> ordered;
+        for (const char* verb : {"read", "converted", "added", "merged", "skipped"}) {
+            for (const ReportLine& line : section.lines) {
+                if (line.verb == verb) ordered.push_back(&line);
+            }
+        }
+        for (const ReportLine* entry : ordered) {
+            const ReportLine& line = *entry;
             text += "  " + line.verb + " " + std::to_string(line.count) + " " + line.what;
             if (!line.reason.empty()) text += ": " + line.reason;
             text += "\n";

@@ -63,16 +63,20 @@ size_t Write(const std::string& folder, const Sizes& sizes) {
             int kind = static_cast<int>(i % 4);  // NDB, VOR, VOR-DME, DME
             int frequency = 10800 + static_cast<int>(rng() % 1000) * 2;
             if (kind == 0) {
-                std::snprintf(line, sizeof(line), "2 %12.8f %13.8f %5d %5d %3d %9.3f %s %s NDB", p.lat, p.lon, 100, 200 + static_cast<int>(rng() % 300), 50, 0.0, p.ident.c_str(), "SOME BEACON");
+                std::snprintf(line, sizeof(line), "2 %12.8f %13.8f %5d %5d %3d %9.3f %s %s NDB", p.lat, p.lon, 100,
+                              200 + static_cast<int>(rng() % 300), 50, 0.0, p.ident.c_str(), "SOME BEACON");
                 nav.Line(line);
             } else if (kind == 3) {
-                std::snprintf(line, sizeof(line), "13 %12.8f %13.8f %5d %5d %3d %9.3f %s %s TACAN", p.lat, p.lon, 100, frequency, 40, 0.0, p.ident.c_str(), "SOME STATION");
+                std::snprintf(line, sizeof(line), "13 %12.8f %13.8f %5d %5d %3d %9.3f %s %s TACAN", p.lat, p.lon, 100,
+                              frequency, 40, 0.0, p.ident.c_str(), "SOME STATION");
                 nav.Line(line);
             } else {
-                std::snprintf(line, sizeof(line), "3 %12.8f %13.8f %5d %5d %3d %9.3f %s %s %s", p.lat, p.lon, 100, frequency, 130, -13.0, p.ident.c_str(), "SOME RANGE", kind == 2 ? "VOR-DME" : "VOR");
+                std::snprintf(line, sizeof(line), "3 %12.8f %13.8f %5d %5d %3d %9.3f %s %s %s", p.lat, p.lon, 100,
+                              frequency, 130, -13.0, p.ident.c_str(), "SOME RANGE", kind == 2 ? "VOR-DME" : "VOR");
                 nav.Line(line);
                 if (kind == 2) {
-                    std::snprintf(line, sizeof(line), "12 %12.8f %13.8f %5d %5d %3d %9.3f %s %s VOR-DME", p.lat, p.lon, 100, frequency, 130, 0.0, p.ident.c_str(), "SOME RANGE");
+                    std::snprintf(line, sizeof(line), "12 %12.8f %13.8f %5d %5d %3d %9.3f %s %s VOR-DME", p.lat, p.lon,
+                                  100, frequency, 130, 0.0, p.ident.c_str(), "SOME RANGE");
                     nav.Line(line);
                 }
             }
@@ -81,9 +85,13 @@ size_t Write(const std::string& folder, const Sizes& sizes) {
         // Airports' idents first: their ILS rows belong to nav.dat.
         for (size_t i = 0; i < sizes.airports; ++i) airportIdents.push_back(Ident(rng, 4));
         for (size_t i = 0; i < sizes.airports; i += 6) {
-            std::snprintf(line, sizeof(line), "4 %12.8f %13.8f 12 %5d 18 %9.3f I%s %s 09 ILS-cat-I", 0.0, 0.0, 10800 + static_cast<int>(i % 400) * 5, 90.0, airportIdents[i].substr(0, 3).c_str(), airportIdents[i].c_str());
+            std::snprintf(line, sizeof(line), "4 %12.8f %13.8f 12 %5d 18 %9.3f I%s %s 09 ILS-cat-I", 0.0, 0.0,
+                          10800 + static_cast<int>(i % 400) * 5, 90.0, airportIdents[i].substr(0, 3).c_str(),
+                          airportIdents[i].c_str());
             nav.Line(line);
-            std::snprintf(line, sizeof(line), "6 %12.8f %13.8f 12 %5d 10 %11.3f I%s %s 09 GS", 0.0, 0.0, 10800 + static_cast<int>(i % 400) * 5, 300090.0, airportIdents[i].substr(0, 3).c_str(), airportIdents[i].c_str());
+            std::snprintf(line, sizeof(line), "6 %12.8f %13.8f 12 %5d 10 %11.3f I%s %s 09 GS", 0.0, 0.0,
+                          10800 + static_cast<int>(i % 400) * 5, 300090.0, airportIdents[i].substr(0, 3).c_str(),
+                          airportIdents[i].c_str());
             nav.Line(line);
         }
         nav.Line("99");
@@ -113,7 +121,9 @@ size_t Write(const std::string& folder, const Sizes& sizes) {
                 size_t next = rng() % points.size();
                 const Point& p = points[at];
                 const Point& q = points[next];
-                std::snprintf(line, sizeof(line), "%s %10.6f %11.6f %s %10.6f %11.6f %d %d %d %s", p.ident.c_str(), p.lat, p.lon, q.ident.c_str(), q.lat, q.lon, 1 + static_cast<int>(a % 2), 60, 450, name.c_str());
+                std::snprintf(line, sizeof(line), "%s %10.6f %11.6f %s %10.6f %11.6f %d %d %d %s", p.ident.c_str(),
+                              p.lat, p.lon, q.ident.c_str(), q.lat, q.lon, 1 + static_cast<int>(a % 2), 60, 450,
+                              name.c_str());
                 awy.Line(line);
                 at = next;
             }
@@ -127,13 +137,16 @@ size_t Write(const std::string& folder, const Sizes& sizes) {
         apt.Line("");
         for (size_t i = 0; i < sizes.airports; ++i) {
             double la = lat(rng), lo = lon(rng);
-            std::snprintf(line, sizeof(line), "1 %d 1 0 %s Airport Number %zu", static_cast<int>(rng() % 5000), airportIdents[i].c_str(), i);
+            std::snprintf(line, sizeof(line), "1 %d 1 0 %s Airport Number %zu", static_cast<int>(rng() % 5000),
+                          airportIdents[i].c_str(), i);
             apt.Line(line);
             int runways = 1 + static_cast<int>(i % 3);
             for (int r = 0; r < runways; ++r) {
                 int number = 1 + (r * 6 + static_cast<int>(i)) % 18;
                 if (r == 0 && i % 6 == 0) number = 9;
-                std::snprintf(line, sizeof(line), "100 45.00 1 0 0.25 1 2 0 %02d %12.8f %13.8f 0 0 3 0 0 0 %02d %12.8f %13.8f 0 0 3 0 0 0", number, la + r * 0.01, lo, number + 18, la + r * 0.01 + 0.02, lo + 0.01);
+                std::snprintf(line, sizeof(line),
+                              "100 45.00 1 0 0.25 1 2 0 %02d %12.8f %13.8f 0 0 3 0 0 0 %02d %12.8f %13.8f 0 0 3 0 0 0",
+                              number, la + r * 0.01, lo, number + 18, la + r * 0.01 + 0.02, lo + 0.01);
                 apt.Line(line);
             }
             // Pavement outlines and taxi routes: most of a real apt.dat.
@@ -144,7 +157,8 @@ size_t Write(const std::string& folder, const Sizes& sizes) {
             std::snprintf(line, sizeof(line), "14 %12.8f %13.8f 50 0 Tower", la + 0.005, lo + 0.005);
             apt.Line(line);
             for (int g = 0; g < static_cast<int>(i % 8); ++g) {
-                std::snprintf(line, sizeof(line), "1300 %12.8f %13.8f %6.1f gate jets|turboprops Gate A%d", la + g * 0.0003, lo + 0.003, 90.0, g + 1);
+                std::snprintf(line, sizeof(line), "1300 %12.8f %13.8f %6.1f gate jets|turboprops Gate A%d",
+                              la + g * 0.0003, lo + 0.003, 90.0, g + 1);
                 apt.Line(line);
             }
             apt.Line("50 12345 ATIS");

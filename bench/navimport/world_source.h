@@ -8,7 +8,7 @@
 namespace WorldSource {
 
 struct Sizes {
-    size_t navaids = 12000;   ///< VOR, VOR-DME (two rows each), NDB, DME
+    size_t navaids = 12000;  ///< VOR, VOR-DME (two rows each), NDB, DME
     size_t fixes = 120000;
     size_t airways = 7000;
     size_t segmentsPerAirway = 9;

@@ -49,7 +49,7 @@ inline std::string Nav(int version) {
                : "12 40.62000000 -073.78500000 12 10990 18 0.000 IJFK KJFK 04L DME-ILS",
         navaid("13 40.03333300 -074.35000000    100 11340  40     0.000", "NEL", "LAKEHURST TACAN"),
         navaid("2  40.63222222 -073.77833333      0   390  50    0.000", "JF", "JOHNNY NDB"),  // listed twice
-        "17 1 2 3",                                                                           // unknown row
+        "17 1 2 3",                                                                            // unknown row
         "3 not a number",
         "99",
     });
@@ -76,7 +76,7 @@ inline std::string Fix(int version) {
         "",
         fix(" 40.793822 -072.519839", "11785", "ELEVEN"),
         fix(" 40.500000 -073.000000", "A", "ALPHA POINT"),
-        fix(" 10.000000  010.000000", "A", "ANOTHER A"),  // the same ident elsewhere
+        fix(" 10.000000  010.000000", "A", "ANOTHER A"),   // the same ident elsewhere
         fix(" 40.793822 -072.519839", "11785", "ELEVEN"),  // listed twice
         fix(" 41.000000 -074.000000", "TOOLONGID", "TOO LONG"),
         "garbage",

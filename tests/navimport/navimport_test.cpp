@@ -39,8 +39,10 @@ struct Source {
         TestSupport::MakeFolders(folder / "Navaids");
         TestSupport::MakeFolders(folder / "Airports");
         auto put = [&](const std::string& name, const std::string& text) {
-            if (gzip) WriteGzip(folder / (name + ".gz"), text);
-            else WriteTextFile(folder / name, text);
+            if (gzip)
+                WriteGzip(folder / (name + ".gz"), text);
+            else
+                WriteTextFile(folder / name, text);
         };
         if (nav) put("Navaids/nav.dat", Fixtures::Nav(nav));
         if (fix) put("Navaids/fix.dat", Fixtures::Fix(fix));
@@ -58,7 +60,7 @@ TEST(NavImportNumbers, MicroDegreesRoundFromTheDigits) {
         bool ok;
         int64_t micro;
     } cases[] = {
-        {"40.1234565", true, 40123457},    // half away from zero on the 7th digit
+        {"40.1234565", true, 40123457},  // half away from zero on the 7th digit
         {"-73.1234565", true, -73123457},
         {"40.12345649", true, 40123456},
         {"0.1234564999", true, 123456},
@@ -107,14 +109,14 @@ TEST(NavImportNumbers, NamesBecomeUtf8AndDesignatorsParse) {
     EXPECT_EQ(NavImport::AsUtf8("PLAIN"), "PLAIN");
     EXPECT_EQ(NavImport::AsUtf8("S\xC3\xA9TIF"), "S\xC3\xA9TIF");  // UTF-8 stays
     EXPECT_EQ(NavImport::AsUtf8("S\xE9TIF"), "S\xC3\xA9TIF");      // Latin-1 é
-    EXPECT_EQ(NavImport::AsUtf8("END\xC3"), "END\xC3\x83");         // a cut sequence is Latin-1
+    EXPECT_EQ(NavImport::AsUtf8("END\xC3"), "END\xC3\x83");        // a cut sequence is Latin-1
     struct Case {
         const char* text;
         bool ok;
         int number, designator;
-    } cases[] = {{"04L", true, 4, 1}, {"22R", true, 22, 2}, {"36", true, 36, 0}, {"9", true, 9, 0},
-                 {"18C", true, 18, 3}, {"NE", true, 38, 0}, {"04S", false, 0, 0}, {"37", false, 0, 0},
-                 {"H1", false, 0, 0},  {"", false, 0, 0},   {"123", false, 0, 0}};
+    } cases[] = {{"04L", true, 4, 1},  {"22R", true, 22, 2}, {"36", true, 36, 0},  {"9", true, 9, 0},
+                 {"18C", true, 18, 3}, {"NE", true, 38, 0},  {"04S", false, 0, 0}, {"37", false, 0, 0},
+                 {"H1", false, 0, 0},  {"", false, 0, 0},    {"123", false, 0, 0}};
     for (const Case& c : cases) {
         uint8_t number = 0, designator = 0;
         EXPECT_EQ(NavImport::ParseRunwayDesignator(c.text, &number, &designator), c.ok) << c.text;
@@ -252,12 +254,9 @@ TEST(NavImportAwy, BranchesAndLoopsKeepEverySegmentOnce) {
     // A T-shaped airway and a closed loop: every segment in exactly one chain, chains linked.
     TempFolder folder;
     WriteTextFile(folder / "awy.dat",
-                  Fixtures::Crlf({"I", Fixtures::Header(640), "",
-                                  "P1 10.0 10.0 P2 10.0 11.0 1 0 100 T9",
-                                  "P2 10.0 11.0 P3 10.0 12.0 1 0 100 T9",
-                                  "P2 10.0 11.0 P4 11.0 11.0 1 0 100 T9",
-                                  "L1 20.0 20.0 L2 20.0 21.0 1 0 100 L9",
-                                  "L2 20.0 21.0 L3 21.0 21.0 1 0 100 L9",
+                  Fixtures::Crlf({"I", Fixtures::Header(640), "", "P1 10.0 10.0 P2 10.0 11.0 1 0 100 T9",
+                                  "P2 10.0 11.0 P3 10.0 12.0 1 0 100 T9", "P2 10.0 11.0 P4 11.0 11.0 1 0 100 T9",
+                                  "L1 20.0 20.0 L2 20.0 21.0 1 0 100 L9", "L2 20.0 21.0 L3 21.0 21.0 1 0 100 L9",
                                   "L3 21.0 21.0 L1 20.0 20.0 1 0 100 L9", "99"}));
     Importer importer;
     ASSERT_TRUE(importer.ReadAwy(folder / "awy.dat"));
@@ -432,8 +431,8 @@ TEST(NavImportRun, DamagedFilesAreReadAsFarAsTheyGo) {
     std::string junk(200, '\0');
     for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 37);
     std::string longLine(100000, 'Z');
-    WriteTextFile(source.folder / "Navaids/nav.dat", nav + junk + "\r\n" + longLine + "\r\n" +
-                                                         "2  5.0 6.0 0 280 25 0.000 LAST LAST NDB\r\n3 40.1");
+    WriteTextFile(source.folder / "Navaids/nav.dat",
+                  nav + junk + "\r\n" + longLine + "\r\n" + "2  5.0 6.0 0 280 25 0.000 LAST LAST NDB\r\n3 40.1");
     WriteTextFile(source.folder / "Navaids/fix.dat", "I\r\n600 Version\r\n");
     TempFolder out;
     Importer importer;

@@ -43,13 +43,34 @@ std::string Example(const DatFile& file, std::string_view line) {
 /// routes, frequencies, trucks); skipped without a warning.
 bool KnownUnusedRow(int row) {
     switch (row) {
-        case 18: case 19: case 20: case 21:
-        case 110: case 111: case 112: case 113: case 114: case 115: case 116: case 120: case 130:
-        case 1000: case 1001: case 1002: case 1003: case 1004: case 1100: case 1101:
-        case 1200: case 1201: case 1202: case 1204: case 1400: case 1401: case 1500:
-            return true;
-        default:
-            return (row >= 50 && row <= 56) || (row >= 1050 && row <= 1056);
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+        case 110:
+        case 111:
+        case 112:
+        case 113:
+        case 114:
+        case 115:
+        case 116:
+        case 120:
+        case 130:
+        case 1000:
+        case 1001:
+        case 1002:
+        case 1003:
+        case 1004:
+        case 1100:
+        case 1101:
+        case 1200:
+        case 1201:
+        case 1202:
+        case 1204:
+        case 1400:
+        case 1401:
+        case 1500: return true;
+        default: return (row >= 50 && row <= 56) || (row >= 1050 && row <= 1056);
     }
 }
 
@@ -60,7 +81,8 @@ uint16_t SurfaceCode(int surface) {
     if (surface == 2 || (surface >= 50 && surface <= 57)) return 0;
     switch (surface) {
         case 3: return 1;
-        case 4: case 12: return 12;
+        case 4:
+        case 12: return 12;
         case 5: return 14;
         case 13: return 2;
         case 14: return 8;
@@ -86,7 +108,7 @@ struct SpotIn {
     std::string kind;     // gate, hangar, tie_down, misc
     std::string classes;  // heavy|jets|...
     std::string name;
-    char sizeClass = 0;   // A-F from 1301
+    char sizeClass = 0;  // A-F from 1301
     std::string operation;
 };
 
@@ -105,9 +127,12 @@ struct AirportIn {
 std::string DesignatorText(uint8_t number, uint8_t designator) {
     static const char* const kCompass[] = {"36", "05", "09", "13", "18", "22", "27", "31"};
     std::string text;
-    if (number == 0) text = "36";
-    else if (number <= 36) text = (number < 10 ? "0" : "") + std::to_string(number);
-    else if (number <= 44) text = kCompass[number - 37];
+    if (number == 0)
+        text = "36";
+    else if (number <= 36)
+        text = (number < 10 ? "0" : "") + std::to_string(number);
+    else if (number <= 44)
+        text = kCompass[number - 37];
     if (designator == 1) text += "L";
     if (designator == 2) text += "R";
     if (designator == 3) text += "C";
@@ -155,10 +180,15 @@ SpotCodes Classify(const SpotIn& spot) {
     static const float kRadius[] = {7.5f, 12.0f, 18.0f, 26.0f, 32.5f, 40.0f};
     int size = spot.sizeClass >= 'A' && spot.sizeClass <= 'F' ? spot.sizeClass - 'A' : -1;
     if (size < 0) {
-        if (spot.classes.find("heavy") != std::string::npos) size = 4;
-        else if (spot.classes.find("jets") != std::string::npos) size = 2;
-        else if (spot.classes.find("turboprops") != std::string::npos || spot.classes.find("props") != std::string::npos) size = 1;
-        else if (spot.classes.find("helos") != std::string::npos || spot.classes.find("fighters") != std::string::npos) size = 0;
+        if (spot.classes.find("heavy") != std::string::npos)
+            size = 4;
+        else if (spot.classes.find("jets") != std::string::npos)
+            size = 2;
+        else if (spot.classes.find("turboprops") != std::string::npos ||
+                 spot.classes.find("props") != std::string::npos)
+            size = 1;
+        else if (spot.classes.find("helos") != std::string::npos || spot.classes.find("fighters") != std::string::npos)
+            size = 0;
     }
     if (kind == "gate") {
         codes.nameCode = letter ? static_cast<uint8_t>(12 + (letter - 'A')) : 10;
@@ -166,9 +196,12 @@ SpotCodes Classify(const SpotIn& spot) {
         codes.radius = kRadius[size < 0 ? 2 : size];
     } else {
         codes.nameCode = 1;
-        if (kind == "tie_down") codes.typeCode = size < 0 ? 1 : size <= 1 ? 2 : size == 2 ? 3 : 4;
-        else if (kind == "hangar") codes.typeCode = 1;
-        else codes.typeCode = 0;
+        if (kind == "tie_down")
+            codes.typeCode = size < 0 ? 1 : size <= 1 ? 2 : size == 2 ? 3 : 4;
+        else if (kind == "hangar")
+            codes.typeCode = 1;
+        else
+            codes.typeCode = 0;
         codes.radius = kRadius[size < 0 ? 1 : size];
     }
     if (spot.operation == "cargo") codes.typeCode = 5;
@@ -244,11 +277,16 @@ bool ParseRunwayDesignator(std::string_view text, uint8_t* number, uint8_t* desi
     int value = std::atoi(std::string(text.substr(0, digits)).c_str());
     if (value > 36) return false;
     std::string_view rest = text.substr(digits);
-    if (rest.empty()) *designator = 0;
-    else if (rest == "L") *designator = 1;
-    else if (rest == "R") *designator = 2;
-    else if (rest == "C") *designator = 3;
-    else return false;
+    if (rest.empty())
+        *designator = 0;
+    else if (rest == "L")
+        *designator = 1;
+    else if (rest == "R")
+        *designator = 2;
+    else if (rest == "C")
+        *designator = 3;
+    else
+        return false;
     *number = static_cast<uint8_t>(value);
     return true;
 }
@@ -312,18 +350,22 @@ bool Importer::ReadApt(const std::string& path) {
             const RunwayEnd& b = r.ends[1];
             double length = Geo::Distance(a.lat, a.lon, b.lat, b.lon, kEarthRadiusM);
             double half = Geo::CentralAngleRad(a.lat, a.lon, b.lat, b.lon) / 2.0;
-            Geo::LatLon centre = Geo::DestinationPoint(a.lat, a.lon, Geo::InitialCourseDeg(a.lat, a.lon, b.lat, b.lon), half, 1.0);
+            Geo::LatLon centre =
+                Geo::DestinationPoint(a.lat, a.lon, Geo::InitialCourseDeg(a.lat, a.lon, b.lat, b.lon), half, 1.0);
             runway.latitude = centre.latitudeDeg;
             runway.longitude = centre.longitudeDeg;
-            runway.headingDeg = static_cast<float>(Geo::InitialCourseDeg(centre.latitudeDeg, centre.longitudeDeg, b.lat, b.lon));
+            runway.headingDeg =
+                static_cast<float>(Geo::InitialCourseDeg(centre.latitudeDeg, centre.longitudeDeg, b.lat, b.lon));
             runway.lengthM = static_cast<float>(length);
             runway.widthM = static_cast<float>(r.widthM);
             runway.surface = r.water ? 0x82 : SurfaceCode(r.surface);
             runway.altitudeM = record.altitudeM;
             for (int e = 0; e < 2; ++e) {
                 const RunwayEnd& end = r.ends[e];
-                if (end.displacedM > 0) runway.children.push_back(PartOfRunway(e ? 0x06 : 0x05, runway.surface, end.displacedM, r.widthM));
-                if (end.overrunM > 0) runway.children.push_back(PartOfRunway(e ? 0x08 : 0x07, runway.surface, end.overrunM, r.widthM));
+                if (end.displacedM > 0)
+                    runway.children.push_back(PartOfRunway(e ? 0x06 : 0x05, runway.surface, end.displacedM, r.widthM));
+                if (end.overrunM > 0)
+                    runway.children.push_back(PartOfRunway(e ? 0x08 : 0x07, runway.surface, end.overrunM, r.widthM));
                 Bgl::StartRecord start;
                 start.number = e ? runway.secondaryNumber : runway.primaryNumber;
                 start.designator = e ? runway.secondaryDesignator : runway.primaryDesignator;
@@ -347,8 +389,8 @@ bool Importer::ReadApt(const std::string& path) {
                     for (auto it = range.first; it != range.second && !found; ++it) {
                         IlsOut& candidate = ils[it->second];
                         if (!ilsIdents.insert(candidate.ident).second) {
-                            section.Add("skipped", "ILS", "its ident serves another runway end of the airport already", 1,
-                                        ident + " " + end.designator + " " + candidate.ident);
+                            section.Add("skipped", "ILS", "its ident serves another runway end of the airport already",
+                                        1, ident + " " + end.designator + " " + candidate.ident);
                             continue;
                         }
                         candidate.used = true;
@@ -373,7 +415,8 @@ bool Importer::ReadApt(const std::string& path) {
                     navaid.extra.push_back(IlsPart(0x15, found->glideSlopePos, found->glideSlopeElevationFt, rangeM,
                                                    static_cast<float>(found->glideSlopeAngle)));
                 }
-                if (found->hasDme) navaid.extra.push_back(IlsPart(0x16, found->dmePos, found->dmeElevationFt, rangeM, 0.0f));
+                if (found->hasDme)
+                    navaid.extra.push_back(IlsPart(0x16, found->dmePos, found->dmeElevationFt, rangeM, 0.0f));
                 airportNavaids.push_back(std::move(navaid));
             }
             record.runways.push_back(std::move(runway));
@@ -393,7 +436,8 @@ bool Importer::ReadApt(const std::string& path) {
             record.latitude = in.spots[0].lat;
             record.longitude = in.spots[0].lon;
         } else {
-            section.Add("skipped", "airport", "no runway, tower, reference point or parking gives its position", 1, example);
+            section.Add("skipped", "airport", "no runway, tower, reference point or parking gives its position", 1,
+                        example);
             converted.erase(ident);
             return;
         }
@@ -404,7 +448,8 @@ bool Importer::ReadApt(const std::string& path) {
         std::vector<std::pair<SpotCodes, const SpotIn*>> coded;
         for (const SpotIn& spot : in.spots) coded.push_back({Classify(spot), &spot});
         for (auto& [codes, spot] : coded) {
-            if (codes.number >= 0 && codes.number <= 4095 && taken.insert(codes.nameCode * 4096 + codes.number).second) continue;
+            if (codes.number >= 0 && codes.number <= 4095 && taken.insert(codes.nameCode * 4096 + codes.number).second)
+                continue;
             codes.number = -1;
         }
         int nextFree = 1;
@@ -422,7 +467,8 @@ bool Importer::ReadApt(const std::string& path) {
                 }
                 codes.number = nextFree;
                 taken.insert(codes.nameCode * 4096 + nextFree);
-                section.Add("converted", "parking spot renumbered", "its name has no number of its own, or one already used");
+                section.Add("converted", "parking spot renumbered",
+                            "its name has no number of its own, or one already used");
             }
             parking.nameCode = codes.nameCode;
             parking.number = static_cast<uint16_t>(codes.number);
@@ -454,7 +500,9 @@ bool Importer::ReadApt(const std::string& path) {
             continue;
         }
         int row = static_cast<int>(rowValue);
-        auto malformed = [&] { section.Add("skipped", "line", "malformed (fields missing or not numbers)", 1, Example(file, line)); };
+        auto malformed = [&] {
+            section.Add("skipped", "line", "malformed (fields missing or not numbers)", 1, Example(file, line));
+        };
         if (row == 1 || row == 16 || row == 17) {
             if (inAirport) finish(current);
             current = AirportIn();
@@ -549,9 +597,7 @@ bool Importer::ReadApt(const std::string& path) {
                 current.runways.push_back(r);
                 break;
             }
-            case 102:
-                section.Add("skipped", "helipad", "the suite has no helipads");
-                break;
+            case 102: section.Add("skipped", "helipad", "the suite has no helipads"); break;
             case 14: {
                 Tokens(line, 6, &t);
                 if (t.size() < 3 || !ParseLatLon(t[1], t[2], &current.towerLat, &current.towerLon)) {
@@ -566,7 +612,8 @@ bool Importer::ReadApt(const std::string& path) {
                 const bool modernSpot = row == 1300;
                 Tokens(line, modernSpot ? 7 : 5, &t);
                 SpotIn spot;
-                if (t.size() < 4 || !ParseLatLon(t[1], t[2], &spot.lat, &spot.lon) || !ParseNumber(t[3], &spot.heading)) {
+                if (t.size() < 4 || !ParseLatLon(t[1], t[2], &spot.lat, &spot.lon) ||
+                    !ParseNumber(t[3], &spot.heading)) {
                     malformed();
                     break;
                 }
@@ -595,7 +642,8 @@ bool Importer::ReadApt(const std::string& path) {
                 Tokens(line, 3, &t);
                 if (t.size() < 3) break;  // a key without a value
                 double value = 0;
-                if (t[1] == "icao_code") current.icao = std::string(t[2]);
+                if (t[1] == "icao_code")
+                    current.icao = std::string(t[2]);
                 else if (t[1] == "datum_lat" && ParseNumber(t[2], &value) && std::fabs(value) <= 90) {
                     current.datumLat = value;
                     current.datumParts |= 1;

@@ -14,7 +14,9 @@ constexpr size_t kChunk = 1 << 20;
 constexpr size_t kMaxLine = 1 << 16;  // longer lines are cut: no record needs more
 constexpr uint64_t kProgressMinBytes = 1u << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 }  // namespace
 
 DatFile::~DatFile() {

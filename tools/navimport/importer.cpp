@@ -18,8 +18,10 @@ constexpr int kSearchDepth = 4;
 
 /// Which kind a file name is: 0 nav, 1 fix, 2 awy, 3 apt, -1 none.
 int KindOf(const std::string& name) {
-    static const char* const kNames[4][2] = {
-        {"nav.dat", "earth_nav.dat"}, {"fix.dat", "earth_fix.dat"}, {"awy.dat", "earth_awy.dat"}, {"apt.dat", "apt.dat"}};
+    static const char* const kNames[4][2] = {{"nav.dat", "earth_nav.dat"},
+                                             {"fix.dat", "earth_fix.dat"},
+                                             {"awy.dat", "earth_awy.dat"},
+                                             {"apt.dat", "apt.dat"}};
     for (int kind = 0; kind < 4; ++kind) {
         for (const char* base : kNames[kind]) {
             std::string b(base);
@@ -29,7 +31,9 @@ int KindOf(const std::string& name) {
     return -1;
 }
 
-std::string Micro(int64_t value) { return std::to_string(value); }
+std::string Micro(int64_t value) {
+    return std::to_string(value);
+}
 
 /// Writes beside the target and renames, so a reader never sees half a file.
 bool WriteText(const fs::path& path, const std::string& text, std::string* error) {
@@ -67,16 +71,20 @@ SourceFiles Importer::FindSources(const std::string& folder) {
             fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
             for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
                 std::error_code kindError;
-                if (it->is_directory(kindError) && !it->is_symlink(kindError)) next.push_back(it->path());
-                else if (it->is_regular_file(kindError)) files.push_back(it->path());
+                if (it->is_directory(kindError) && !it->is_symlink(kindError))
+                    next.push_back(it->path());
+                else if (it->is_regular_file(kindError))
+                    files.push_back(it->path());
             }
         }
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
             int kind = KindOf(file.filename().string());
             if (kind < 0) continue;
-            if (slots[kind]->empty()) *slots[kind] = file.string();
-            else found.ignored.push_back(file.string());
+            if (slots[kind]->empty())
+                *slots[kind] = file.string();
+            else
+                found.ignored.push_back(file.string());
         }
         std::sort(next.begin(), next.end());
         level = std::move(next);
@@ -129,7 +137,8 @@ bool Importer::Write(const std::string& folder, std::string* error) {
         if (error) *error = "can not create " + scenery.string();
         return false;
     }
-    if (!WriteText(out / "navaids.txt", NavaidsText(), error) || !WriteText(out / "waypoints.txt", WaypointsText(), error) ||
+    if (!WriteText(out / "navaids.txt", NavaidsText(), error) ||
+        !WriteText(out / "waypoints.txt", WaypointsText(), error) ||
         !WriteText(out / "airports.txt", AirportsText(), error) || !WriteText(out / "ats.txt", AtsText(), error)) {
         return false;
     }
@@ -154,7 +163,8 @@ bool Importer::Write(const std::string& folder, std::string* error) {
     section.Add("converted", "scenery file", "", files.size());
     // The suite prefers its binary cache over the text files: an old one would hide this import.
     fs::path cache = out / "bin.nd";
-    if (fs::exists(cache, ec) && fs::remove(cache, ec)) section.Add("skipped", "old binary cache bin.nd", "removed, so the suite reads the new files");
+    if (fs::exists(cache, ec) && fs::remove(cache, ec))
+        section.Add("skipped", "old binary cache bin.nd", "removed, so the suite reads the new files");
     return true;
 }
 
@@ -170,7 +180,8 @@ bool Importer::Run(const std::string& source, const std::string& output, std::st
                                      std::pair{files.awy, "awy.dat"}, std::pair{files.apt, "apt.dat"}}) {
         if (path.empty()) found.Add("skipped", name, "not found");
     }
-    for (const std::string& path : files.ignored) found.Add("skipped", "further file", "only the first of each kind is read", 1, path);
+    for (const std::string& path : files.ignored)
+        found.Add("skipped", "further file", "only the first of each kind is read", 1, path);
     if (files.nav.empty() && files.fix.empty() && files.awy.empty() && files.apt.empty()) {
         if (error) *error = "no nav.dat, fix.dat, awy.dat or apt.dat (plain or .gz) in " + source;
         return false;
@@ -187,9 +198,10 @@ bool Importer::Run(const std::string& source, const std::string& output, std::st
         for (ReportSection& section : report.sections) {
             if (section.title.rfind("nav.dat", 0) == 0) nav = &section;
         }
-        nav->Add("skipped", "ILS or localiser", files.apt.empty() ? "no apt.dat to hold its runway"
-                                                                 : "its runway is not among the converted airports' runways",
-                unused);
+        nav->Add("skipped", "ILS or localiser",
+                 files.apt.empty() ? "no apt.dat to hold its runway"
+                                   : "its runway is not among the converted airports' runways",
+                 unused);
     }
     if (cycle.empty()) found.Add("skipped", "data cycle", "no header names one: airports.txt stays empty");
     return Write(output, error);

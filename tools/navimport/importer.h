@@ -45,7 +45,6 @@ struct NavaidOut {
     int elevationFt = 0;
     std::string region;  ///< ICAO region (1100 and later), empty before
     int rowCode = 0;     ///< 2 NDB, 3 VOR, 12/13 DME
-    bool merged = false; ///< a DME merged into its VOR; not written
 };
 
 struct WaypointOut {
@@ -174,7 +173,6 @@ private:
     /// Where an awy.dat 1100 reference (ident, region, type) points, duplicates included.
     std::unordered_map<std::string, Position> references;
     void AddReference(const std::string& ident, const std::string& region, int type, const Position& pos);
-    std::vector<std::string> airportIdents;  ///< sorted after apt.dat, for duplicate checks
 };
 
 /// Decimal degrees text to millionths of a degree, rounded half away from zero from the digits

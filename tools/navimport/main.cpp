@@ -92,9 +92,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
-        if (argument == "--config") config = true;
-        else if (argument == "-h" || argument == "--help") return Usage(argv[0]);
-        else arguments.push_back(argument);
+        if (argument == "--config")
+            config = true;
+        else if (argument == "-h" || argument == "--help")
+            return Usage(argv[0]);
+        else
+            arguments.push_back(argument);
     }
     if (config && arguments.size() == 1) arguments.push_back(AppendSeparator(GetUserFolder()) + "NavData");
     if (arguments.size() != 2) return Usage(argv[0]);

@@ -24,7 +24,9 @@ std::string Example(const DatFile& file, std::string_view line) {
     return "line " + std::to_string(file.lineNumber) + ": " + AsUtf8(text);
 }
 
-double Degrees(int64_t micro) { return static_cast<double>(micro) / 1000000.0; }
+double Degrees(int64_t micro) {
+    return static_cast<double>(micro) / 1000000.0;
+}
 
 double DistanceNm(const Position& a, const Position& b) {
     return Geo::Distance(Degrees(a.lat), Degrees(a.lon), Degrees(b.lat), Degrees(b.lon), Geo::kEarthRadiusNm);
@@ -64,8 +66,8 @@ bool PlainIdent(std::string_view ident) {
 }
 
 bool IsTypeWord(std::string_view word) {
-    static const char* const kWords[] = {"VOR", "VORTAC", "VOR-DME", "VOR/DME", "NDB", "LOM", "NDB-DME", "DME",
-                                         "TACAN", "VORDME", "NDBDME", "LMM", "LOC"};
+    static const char* const kWords[] = {"VOR", "VORTAC", "VOR-DME", "VOR/DME", "NDB", "LOM", "NDB-DME",
+                                         "DME", "TACAN",  "VORDME",  "NDBDME",  "LMM", "LOC"};
     for (const char* w : kWords) {
         if (word == w) return true;
     }
@@ -239,8 +241,10 @@ std::string AsUtf8(std::string_view text) {
 std::string CleanName(std::string_view text) {
     std::string name = AsUtf8(text);
     for (char& c : name) {
-        if (c == '|') c = '/';
-        else if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        if (c == '|')
+            c = '/';
+        else if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
     }
     if (name.size() > kMaxName) {
         size_t cut = kMaxName;
@@ -268,7 +272,8 @@ bool Importer::ReadNav(const std::string& path) {
     }
     const bool modern = file.version >= 1100 && file.version <= 1200;
     if (file.version != 810 && !modern) {
-        section.Add("skipped", "file", "version " + std::to_string(file.version) + " is not one of 810, 1100, 1150, 1200");
+        section.Add("skipped", "file",
+                    "version " + std::to_string(file.version) + " is not one of 810, 1100, 1150, 1200");
         return false;
     }
     section.title += " (version " + std::to_string(file.version) + ")";
@@ -292,7 +297,9 @@ bool Importer::ReadNav(const std::string& path) {
             section.Add("skipped", "line", "no row code", 1, Example(file, line));
             continue;
         }
-        auto malformed = [&] { section.Add("skipped", "line", "malformed (fields missing or not numbers)", 1, Example(file, line)); };
+        auto malformed = [&] {
+            section.Add("skipped", "line", "malformed (fields missing or not numbers)", 1, Example(file, line));
+        };
         if (row == 2 || row == 3 || row == 12 || row == 13) {
             const size_t fixed = modern ? 10 : 8;
             Tokens(line, fixed + 1, &t);
@@ -453,7 +460,10 @@ bool Importer::ReadNav(const std::string& path) {
     }
     navaids = std::move(kept);
     for (const NavaidOut& n : navaids) {
-        const char* what = n.kind == kKindVor ? "VOR" : n.kind == kKindVorDme ? "VOR-DME" : n.kind == kKindNdb ? "NDB" : "DME";
+        const char* what = n.kind == kKindVor      ? "VOR"
+                           : n.kind == kKindVorDme ? "VOR-DME"
+                           : n.kind == kKindNdb    ? "NDB"
+                                                   : "DME";
         section.Add("converted", what);
         AddReference(n.ident, n.region, n.kind == kKindNdb ? 2 : 3, n.pos);
     }
@@ -597,8 +607,10 @@ bool Importer::ReadAwy(const std::string& path) {
             s.to = std::string(t[3]);
             int type1 = 0, type2 = 0;
             std::string direction = Upper(t[6]);
-            s.direction = direction == "N" || direction == "0" ? 0 : direction == "F" || direction == "1" ? 1
-                        : direction == "B" || direction == "2" ? 2 : -1;
+            s.direction = direction == "N" || direction == "0"   ? 0
+                          : direction == "F" || direction == "1" ? 1
+                          : direction == "B" || direction == "2" ? 2
+                                                                 : -1;
             ok = ParseInt(t[2], &type1) && ParseInt(t[5], &type2) && s.direction >= 0 && ParseInt(t[7], &level) &&
                  ParseInt(t[8], &s.base) && ParseInt(t[9], &s.top);
             names = t[10];
@@ -606,7 +618,8 @@ bool Importer::ReadAwy(const std::string& path) {
                 bool fromFound = ResolveByReference(s.from, std::string(t[1]), type1, &s.fromPos);
                 bool toFound = ResolveByReference(s.to, std::string(t[4]), type2, &s.toPos);
                 if (!fromFound || !toFound) {
-                    section.Add("skipped", "segment", "an end is in neither fix.dat nor nav.dat", 1, Example(file, line));
+                    section.Add("skipped", "segment", "an end is in neither fix.dat nor nav.dat", 1,
+                                Example(file, line));
                     continue;
                 }
             }
@@ -615,7 +628,8 @@ bool Importer::ReadAwy(const std::string& path) {
             section.Add("skipped", "line", "malformed (fields missing or not numbers)", 1, Example(file, line));
             continue;
         }
-        if (!modern && (!ResolveByPosition(s.from, &s.fromPos, section) || !ResolveByPosition(s.to, &s.toPos, section))) {
+        if (!modern &&
+            (!ResolveByPosition(s.from, &s.fromPos, section) || !ResolveByPosition(s.to, &s.toPos, section))) {
             section.Add("skipped", "segment", "an end's ident is longer than 7 characters", 1, Example(file, line));
             continue;
         }
@@ -754,7 +768,8 @@ void Importer::BuildAirways(const std::vector<std::pair<std::string, SegmentIn>>
     }
     section.Add("converted", "airway", "", byName.size());
     section.Add("converted", "airway chain", "one block in ats.txt each", chains);
-    if (split) section.Add("converted", "airway in several chains", "disconnected or branching; one block per chain", split);
+    if (split)
+        section.Add("converted", "airway in several chains", "disconnected or branching; one block per chain", split);
 }
 
 }  // namespace NavImport

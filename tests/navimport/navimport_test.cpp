@@ -538,6 +538,25 @@ TEST(NavImportProgram, ReportsPerKindAndFailsWithoutSources) {
     EXPECT_EQ(status, 2) << text;
 }
 
+TEST(NavImportProgram, DrawsAProgressBarForBigFilesOnATerminalOnly) {
+    TempFolder source, out;
+    std::string fixes = "I\r\n600 Version - data cycle 1310\r\n\r\n";
+    while (fixes.size() < (3u << 20) / 2) fixes += " 40.793822 -072.519839 ABCDE\r\n";
+    WriteTextFile(source / "fix.dat", fixes + "99\r\n");
+    // script(1) gives the program a terminal of its own.
+    std::string command = "script -qec \"" + std::string(NAVIMPORT_PROGRAM) + " " + source.Path() + " " + out.Path() +
+                          " >/dev/null\" /dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("\r  fix.dat    ["), std::string::npos) << output;
+    EXPECT_NE(output.find("] 100%"), std::string::npos) << output;
+}
+
 TEST(NavImportProgram, ConfigOptionPointsTheUserConfigAtTheImport) {
     TestSupport::TempHome home;
     Source source;

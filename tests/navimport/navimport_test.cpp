@@ -371,6 +371,8 @@ TEST(NavImportRun, AirportsPerVersionThroughTheSceneryReader) {
         EXPECT_EQ(apt->Count("skipped", "helipad"), 2u);
         EXPECT_EQ(apt->Count("skipped", "line"), 1u);  // row 9999
         EXPECT_EQ(apt->Count("converted", "airport"), 1u);
+        EXPECT_EQ(importer.report.Count(importer.report.sections.at(1).title, "converted", "ILS or localiser"), 2u);
+        EXPECT_EQ(importer.report.Count(importer.report.sections.at(1).title, "skipped", "ILS or localiser"), 0u);
         Runway* r13 = loaded.db.FindRunway(jfk, "13");
         ASSERT_NE(r13, nullptr);
         EXPECT_NEAR(r13->ilsFrequency, 108.5f, 1e-4f);  // a localiser alone

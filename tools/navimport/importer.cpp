@@ -193,15 +193,20 @@ bool Importer::Run(const std::string& source, const std::string& output, std::st
     if (!files.apt.empty()) ReadApt(files.apt);
     size_t unused = 0;
     for (const IlsOut& i : ils) unused += i.used ? 0 : 1;
-    if (unused) {
+    if (!ils.empty()) {
         ReportSection* nav = &report.sections.front();
         for (ReportSection& section : report.sections) {
             if (section.title.rfind("nav.dat", 0) == 0) nav = &section;
         }
-        nav->Add("skipped", "ILS or localiser",
-                 files.apt.empty() ? "no apt.dat to hold its runway"
-                                   : "its runway is not among the converted airports' runways",
-                 unused);
+        if (ils.size() > unused) {
+            nav->Add("converted", "ILS or localiser", "to the scenery, on its runway", ils.size() - unused);
+        }
+        if (unused) {
+            nav->Add("skipped", "ILS or localiser",
+                     files.apt.empty() ? "no apt.dat to hold its runway"
+                                       : "its runway is not among the converted airports' runways",
+                     unused);
+        }
     }
     if (cycle.empty()) found.Add("skipped", "data cycle", "no header names one: airports.txt stays empty");
     return Write(output, error);

@@ -467,7 +467,7 @@ bool Importer::ReadNav(const std::string& path) {
         section.Add("converted", what);
         AddReference(n.ident, n.region, n.kind == kKindNdb ? 2 : 3, n.pos);
     }
-    section.Add("converted", "ILS or localiser", "to the scenery, with its airport", ils.size());
+    section.Add("read", "ILS or localiser", "for the scenery, with its runway from apt.dat", ils.size());
     if (!file.sawEnd) section.Add("skipped", "end line", "the file ends without \"99\": it may be cut short");
     pointsIndexed = false;
     return true;

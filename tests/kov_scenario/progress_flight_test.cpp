@@ -22,6 +22,8 @@ namespace {
 constexpr DWORD kPositionDefinition = 1;
 constexpr DWORD kThrottleEvent = 1;
 constexpr int kTimeScale = 30;
+/// The right-hand centre layer of row 2, where the time column is.
+constexpr int kTimeRecordRow2 = 25;
 
 void Show(const char* what, const Lines& screen) {
     std::printf("%s\n+------------------------+\n", what);
@@ -39,11 +41,11 @@ struct PositionRecord {
     double bank;
 };
 
-/// The distance column of a route line ("CMK        21 0000Z  0.0"), or -1 when the line is
-/// not one for that ident.
+/// The distance column of a route line ("CMK        21        0.0": the time column is drawn
+/// off centre and not part of these rows), or -1 when the line is not one for that ident.
 int DistanceOf(const std::string& line, const std::string& ident) {
     std::smatch match;
-    const std::regex pattern(ident + " +([0-9]+) +0000Z +0\\.0");
+    const std::regex pattern(ident + " +([0-9]+) +0\\.0");
     if (!std::regex_match(line, match, pattern)) return -1;
     return std::atoi(match[1].str().c_str());
 }
@@ -111,12 +113,19 @@ TEST_F(ProgressFlight, DistancesFollowTheFlightAndModShowsAChange) {
     EXPECT_EQ(screen[0], "     VRN22 PROGRESS");
     EXPECT_EQ(screen[1], "") << "nothing behind the first leg";
     EXPECT_EQ(screen[2], "");
-    EXPECT_EQ(screen[3], "          DTG  ETA  FUEL");
+    EXPECT_EQ(screen[3], "          DTG       FUEL");
     EXPECT_EQ(screen[7], " DEST");
+    const DataPEX image = Screen();
+    EXPECT_EQ(image.lines[kTimeRecordRow2].label, "ETA");
+    EXPECT_EQ(image.lines[kTimeRecordRow2].text, "0000Z") << "no time estimate yet";
 
     ASSERT_TRUE(PlaceInTheAir());
-    // Placed: the runway now lies a few miles behind.
-    ASSERT_TRUE(StepUntil([](const Lines& s) { return DistanceOf(s[4], "04L") >= 4; })) << ScreenText()[4];
+    // Placed: the runway now lies a few miles behind (from the simulator's first position on, not
+    // before, when the aircraft still stands on it).
+    ASSERT_TRUE(StepUntil([](const Lines& s) {
+        const int runway = DistanceOf(s[4], "04L");
+        return runway >= 4 && runway <= 30;
+    })) << ScreenText()[4];
     screen = ScreenText();
     Show("PROGRESS after the placement", screen);
     const int runway = DistanceOf(screen[4], "04L");

@@ -17,7 +17,9 @@ public:
     DataAirData airData;  ///< valid 0: no block
     PEX::VnavState vnav;
     NavigationDatabaseImpl* supplemental = nullptr;
+    bool positionKnown = true;
 
+    bool PositionKnown() override { return positionKnown; }
     const DataAirData* AirData() override { return airData.valid ? &airData : nullptr; }
     PEX::VnavState* Vnav() override { return &vnav; }
     NavigationDatabaseImpl* SupplementalDatabaseImpl() override { return supplemental; }

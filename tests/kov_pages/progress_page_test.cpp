@@ -144,6 +144,23 @@ TEST_F(ProgressPageTest, WindLineNeedsTheAirDataBlock) {
     EXPECT_EQ(Screen()[12], "             NAV STATUS>");
 }
 
+// Before the simulator's first position the distances would be measured from 0N 0E.
+TEST_F(ProgressPageTest, NoDistancesBeforeThePositionIsKnown) {
+    SetLegs(modified, "04L DPK");
+    modified.arrival.airport = world.AirportOf("KEWR");
+    core.positionKnown = false;
+    Type(unit, {"PROG"});
+    Lines screen = Screen();
+    EXPECT_EQ(screen[4], "04L           0000Z  0.0");
+    EXPECT_EQ(screen[6], "DPK           0000Z  0.0");
+    EXPECT_EQ(screen[8], "KEWR          0000Z  0.0");
+    core.positionKnown = true;
+    unit.Step();
+    screen = Screen();
+    EXPECT_EQ(screen[4], k04L);
+    EXPECT_EQ(screen[8], kKewr);
+}
+
 // EXEC makes the route active; a later change to it is shown on row 4.
 TEST_F(ProgressPageTest, ModLabelAfterAChangeToTheExecutedRoute) {
     world.Build(&modified, "KJFK 04L DCT DPK DCT BRIGS KEWR");

@@ -116,6 +116,11 @@ const DataAirspeed* PexCoreAdapter::Airspeed() {
     return static_cast<const DataAirspeed*>(FetchBlock(core->System(), kDataAirspeed));
 }
 
+bool PexCoreAdapter::PositionKnown() {
+    const auto* position = static_cast<const DataPosition*>(FetchBlock(core->System(), kDataPosition));
+    return position && position->valid;
+}
+
 const DataAirData* PexCoreAdapter::AirData() {
     return static_cast<const DataAirData*>(FetchBlock(core->System(), kDataAirData));
 }

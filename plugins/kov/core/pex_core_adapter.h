@@ -33,6 +33,7 @@ public:
     DataIrsPosition* IrsPosition() override;
     const DataAirspeed* Airspeed() override;
     Airport** ReferenceAirport() override { return &core->referenceAirport; }
+    bool PositionKnown() override;
     const DataAirData* AirData() override;
     PEX::VnavState* Vnav() override { return &vnav; }
     NavigationDatabaseImpl* SupplementalDatabaseImpl() override;

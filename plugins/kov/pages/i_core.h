@@ -89,6 +89,8 @@ public:
 
     // The progress, VNAV and NAV DATA pages read these; a core without them answers null.
 
+    /// Block 2 has held a position: until then block 6's position is no place the aircraft is.
+    virtual bool PositionKnown() { return true; }
     /// Block 48, the wind at the aircraft, or null.
     virtual const DataAirData* AirData() { return nullptr; }
     /// The vertical navigation mode and targets; null without a core.

@@ -42,7 +42,8 @@ PageProgress::PageProgress(PEXUnit* owner) : Page(owner) { pageCount = kPages; }
 
 bool PageProgress::Position(double* latitudeDeg, double* longitudeDeg) const {
     const DataFlightManagement* block = unit->core ? unit->core->FlightManagement() : nullptr;
-    if (!block) return false;
+    // Before the simulator's first position block 6 holds 0N 0E: distances from there mislead.
+    if (!block || !unit->core->PositionKnown()) return false;
     *latitudeDeg = block->latitude;
     *longitudeDeg = block->longitude;
     return true;

@@ -26,7 +26,7 @@ private:
     void RenderWindAndFuel();
     void RenderReports();
     void RenderRta();
-    /// Aircraft position (block 6); false without one.
+    /// Aircraft position (block 6); false before the simulator has given one.
     bool Position(double* latitudeDeg, double* longitudeDeg) const;
 };
 

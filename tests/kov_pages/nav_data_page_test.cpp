@@ -118,7 +118,8 @@ TEST(NavaidIdentFormat, OneToFourLetters) {
 }
 
 // NEL is both a DME and an NDB: SEL DESIRED lists them in database order (no reference to sort
-// by) and the choice comes back to NAV DATA with the same key.
+// by; sorted by distance from the New York area the NDB, a little nearer, would come first) and
+// the choice comes back to NAV DATA with the same key.
 TEST_F(NavDataPageTest, NavaidNameSharedByTwoOpensSelDesiredUnsorted) {
     Type(unit, {"INIT REF", "1R", "NEL", "1R"});
     const Lines selection = ScreenLines(Copy());

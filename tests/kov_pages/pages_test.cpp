@@ -86,29 +86,6 @@ TEST_F(PexUnitTest, InitRefOpensIndexAndPromptsLeadBack) {
     EXPECT_EQ(Copy().titleLine.text, "INIT/REF INDEX");
 }
 
-struct PromptCase {
-    const char* key;
-    const char* why;
-};
-
-TEST_F(PexUnitTest, PromptsToPagesNotBuiltShowInop) {
-    const PromptCase indexPrompts[] = {
-        {"6L", "OFFSET"}, {"1R", "NAV DATA"}, {"3R", "ALTN DEST"},
-    };
-    unit.Step();
-    Press(unit, {"INIT REF"});
-    unit.Step();
-    for (const PromptCase& c : indexPrompts) {
-        SCOPED_TRACE(c.why);
-        Press(unit, {c.key});
-        unit.Step();
-        const DataPEX screen = Copy();
-        EXPECT_EQ(screen.titleLine.text, "INIT/REF INDEX");
-        EXPECT_EQ(screen.scratchpad, "KEY/FUNCTION INOP");
-        Press(unit, {"CLR"});
-    }
-}
-
 TEST_F(PexUnitTest, PromptsAndKeysOpenThePerformanceAndPositionPages) {
     const struct {
         const char* keys[2];
@@ -122,6 +99,13 @@ TEST_F(PexUnitTest, PromptsAndKeysOpenThePerformanceAndPositionPages) {
         {{"INIT REF", "1L"}, "IDENT"},
         {{"6R", nullptr}, "POS INIT"},
         {{"MENU", nullptr}, "MENU"},
+        {{"INIT REF", "6L"}, "LATERAL OFFSET"},
+        {{"INIT REF", "1R"}, "REF NAV DATA"},
+        {{"INIT REF", "3R"}, "ALTERNATE DESTS"},
+        {{"VNAV", nullptr}, "ECON CLB"},
+        {{"PROG", nullptr}, " PROGRESS"},
+        {{"FIX", nullptr}, "FIX INFO"},
+        {{"KOV COMM", nullptr}, "KOV COMM"},
     };
     unit.Step();
     for (const auto& c : cases) {
@@ -137,13 +121,19 @@ TEST_F(PexUnitTest, PromptsAndKeysOpenThePerformanceAndPositionPages) {
     }
 }
 
-TEST_F(PexUnitTest, SuppInScratchpadStillLeadsToNavDataPrompt) {
+// "SUPP" is the entry that asks for the supplemental database: it is taken, not left behind in
+// front of the identifier typed next.
+TEST_F(PexUnitTest, SuppInScratchpadOpensSupplementalNavData) {
     unit.Step();
     Press(unit, {"INIT REF"});
     Press(unit, {"SUPP", "1R"});
-    EXPECT_EQ(Scratchpad(), "KEY/FUNCTION INOP");
-    Press(unit, {"CLR"});
-    EXPECT_EQ(Scratchpad(), "SUPP");
+    unit.Step();
+    EXPECT_EQ(Copy().titleLine.text, "SUPP NAV DATA");
+    EXPECT_EQ(Scratchpad(), "");
+    Press(unit, {"INIT REF", "SUP", "1R"});
+    unit.Step();
+    EXPECT_EQ(Copy().titleLine.text, "REF NAV DATA") << "only SUPP itself asks for it";
+    EXPECT_EQ(Scratchpad(), "SUP");
 }
 
 TEST_F(PexUnitTest, IndexKeysWithoutPagesDoNothing) {

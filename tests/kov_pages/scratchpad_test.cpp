@@ -34,7 +34,7 @@ const ScratchpadCase kScratchpadCases[] = {
     {"CLR held removes only the message", {"AB", "INOP", "CLR HELD"}, "AB", 0},
     {"typing does not remove INOP", {"AB", "INOP", "C"}, "KEY/FUNCTION INOP", 1},
     {"text typed under INOP appears after CLR", {"AB", "INOP", "C", "CLR"}, "ABC", 0},
-    {"unbuilt page key shows INOP", {"VNAV"}, "KEY/FUNCTION INOP", 1},
+    {"a page key keeps the scratchpad", {"AB", "VNAV"}, "AB", 0},
 };
 
 TEST_F(PexUnitTest, ScratchpadTable) {

@@ -2,6 +2,7 @@
 #include "plugins/kov/core/pex_core_adapter.h"
 
 #include "plugins/kov/navdata/navigation_database_impl.h"
+#include "varnel/data_air_data.h"
 #include "varnel/data_airspeed.h"
 #include "varnel/data_gps_position.h"
 #include "varnel/data_ids.h"
@@ -113,4 +114,17 @@ DataIrsPosition* PexCoreAdapter::IrsPosition() {
 
 const DataAirspeed* PexCoreAdapter::Airspeed() {
     return static_cast<const DataAirspeed*>(FetchBlock(core->System(), kDataAirspeed));
+}
+
+bool PexCoreAdapter::PositionKnown() {
+    const auto* position = static_cast<const DataPosition*>(FetchBlock(core->System(), kDataPosition));
+    return position && position->valid;
+}
+
+const DataAirData* PexCoreAdapter::AirData() {
+    return static_cast<const DataAirData*>(FetchBlock(core->System(), kDataAirData));
+}
+
+NavigationDatabaseImpl* PexCoreAdapter::SupplementalDatabaseImpl() {
+    return core->GetSupplementalDatabase();
 }

@@ -4,6 +4,7 @@
 
 #include "plugins/kov/core/kov_core.h"
 #include "plugins/kov/pages/i_core.h"
+#include "plugins/kov/pages/vnav_state.h"
 
 class PexCoreAdapter : public PEX::ICore {
 public:
@@ -32,7 +33,13 @@ public:
     DataIrsPosition* IrsPosition() override;
     const DataAirspeed* Airspeed() override;
     Airport** ReferenceAirport() override { return &core->referenceAirport; }
+    bool PositionKnown() override;
+    const DataAirData* AirData() override;
+    PEX::VnavState* Vnav() override { return &vnav; }
+    NavigationDatabaseImpl* SupplementalDatabaseImpl() override;
 
 private:
     KOVCore* core;
+    /// Shared by both units, as the core's own fields would be.
+    PEX::VnavState vnav;
 };

@@ -9,6 +9,7 @@ class Airport;
 class NavigationDatabase;
 class NavigationDatabaseImpl;
 class Route;
+struct DataAirData;
 struct DataAirspeed;
 struct DataFlightManagement;
 struct DataGpsPosition;
@@ -16,6 +17,8 @@ struct DataIrsPosition;
 struct DataYAD;
 
 namespace PEX {
+
+struct VnavState;
 
 class ICore {
 public:
@@ -83,6 +86,17 @@ public:
     virtual const DataAirspeed* Airspeed() { return nullptr; }
     /// The core's reference airport (null until the pilot sets one); null without a core.
     virtual Airport** ReferenceAirport() { return nullptr; }
+
+    // The progress, VNAV and NAV DATA pages read these; a core without them answers null.
+
+    /// Block 2 has held a position: until then block 6's position is no place the aircraft is.
+    virtual bool PositionKnown() { return true; }
+    /// Block 48, the wind at the aircraft, or null.
+    virtual const DataAirData* AirData() { return nullptr; }
+    /// The vertical navigation mode and targets; null without a core.
+    virtual VnavState* Vnav() { return nullptr; }
+    /// The pilot's own database that NAV DATA searches in supplemental mode, or null.
+    virtual NavigationDatabaseImpl* SupplementalDatabaseImpl() { return nullptr; }
 };
 
 }  // namespace PEX

@@ -23,8 +23,13 @@ void PageIndex::HandleKey(int32_t key) {
     }
     switch (RightLineSelectRow(key)) {
         case 0:
-            OpenPage(unit, unit->scratchpadText == "SUPP" ? kPageNavDataSupplemental
-                                                          : kPageNavData);
+            if (unit->scratchpadText == "SUPP") {
+                // The entry asked for the supplemental database; it is no identifier to keep.
+                unit->ClearScratchpad();
+                OpenPage(unit, kPageNavDataSupplemental);
+            } else {
+                OpenPage(unit, kPageNavData);
+            }
             break;
         case 2:
             OpenPage(unit, kPageAltnDest);

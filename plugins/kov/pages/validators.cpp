@@ -26,8 +26,9 @@ int DigitsValue(const std::string& text, size_t from, size_t count) {
     return value;
 }
 
-bool Letters(const std::string& text, size_t count) {
-    if (text.size() != count) return false;
+/// Between minCount and maxCount letters.
+bool Letters(const std::string& text, size_t minCount, size_t maxCount) {
+    if (text.size() < minCount || text.size() > maxCount) return false;
     for (char c : text) {
         if (!IsLetter(c)) return false;
     }
@@ -89,9 +90,9 @@ bool SignedInteger(const std::string& text) {
 bool IsValidEntry(const std::string& text, int32_t format) {
     switch (format) {
         case kFormatPosition: return Position(text);
-        case kFormatAirport:
-        case kFormatFourLetters: return Letters(text, 4);
-        case kFormatFiveLetters: return Letters(text, 5);
+        case kFormatAirport: return Letters(text, 4, 4);
+        case kFormatNavaidIdent: return Letters(text, 1, 4);
+        case kFormatFiveLetters: return Letters(text, 5, 5);
         case kFormatNumber3_1: return Number(text, 3, true);
         case kFormatNumber2_1: return Number(text, 2, true);
         case kFormatInteger2: return Number(text, 2, false);

@@ -10,7 +10,7 @@ enum EntryFormat : int32_t {
     kFormatPosition = 0,      ///< N4723.4E00832.1
     kFormatAirport = 1,       ///< four letters
     kFormatFiveLetters = 2,   ///< five letters
-    kFormatFourLetters = 3,   ///< four letters
+    kFormatNavaidIdent = 3,   ///< 1-4 letters: VOR and NDB idents are mostly 2 or 3
     kFormatNumber3_1 = 4,     ///< 1-3 digits, optional ".d"
     kFormatNumber2_1 = 5,     ///< 1-2 digits, optional ".d"
     kFormatInteger2 = 6,      ///< 1-2 digits

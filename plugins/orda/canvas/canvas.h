@@ -40,8 +40,8 @@ public:
 
     /// How far a curve's chords may stray inside the true curve, in window pixels. A smoothed
     /// line is two pixels wide: a quarter pixel does not show, and a small curve then needs far
-    /// fewer segments than the toolkit's fixed steps give it (each smoothed segment costs a
-    /// software rasteriser about as much as ten pixels of its length).
+    /// fewer segments than the toolkit's fixed steps give it (llvmpipe spends on each smoothed
+    /// segment about what eight pixels of its length cost).
     static constexpr float kCurveTolerancePixels = 0.25f;
     /// Draws what was gathered in the current OpenGL space and empties the layers.
     void Finish();

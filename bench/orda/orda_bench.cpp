@@ -116,6 +116,12 @@ private:
 
 Bus* bus = nullptr;
 
+// The host's frame clear: all three buffers at once. Depth and stencil share one buffer, and
+// clearing only one of them is a masked read-modify-write that costs llvmpipe twice the clear.
+void ClearAsHost() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 void OrdaStep(benchmark::State& state) {
     MultiFunctionDisplays displays(bus);
     displays.Select(2);  // every screen kind placed
@@ -133,7 +139,7 @@ void UnitWithSystemsPage(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) displays.Draw(info);  // shader variants compiled outside the timing
     glFinish();
     for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearAsHost();
         displays.Draw(info);
         glFinish();
     }
@@ -156,7 +162,7 @@ void UnitWithEngineAndSystemsPages(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) displays.Draw(info);
     glFinish();
     for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearAsHost();
         displays.Draw(info);
         glFinish();
     }
@@ -172,7 +178,7 @@ BENCHMARK(UnitWithEngineAndSystemsPages)
 // What the frame costs without any unit: the clear and the wait for the rasteriser.
 void ClearOnly(benchmark::State& state) {
     for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearAsHost();
         glFinish();
     }
 }
@@ -186,7 +192,7 @@ void UnitWithMapOnly(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) displays.Draw(info);
     glFinish();
     for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearAsHost();
         displays.Draw(info);
         glFinish();
     }
@@ -201,7 +207,7 @@ void UnitWithAuxiliaryPage(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) displays.Draw(info);
     glFinish();
     for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearAsHost();
         displays.Draw(info);
         glFinish();
     }
@@ -233,7 +239,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--png=", 6) != 0) continue;
         MultiFunctionDisplays displays(bus);
         PlaceEngineAndSystems(displays);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ClearAsHost();
         displays.Draw(DisplayInfo{kDisplayFOIDU, 0, 0, kWidth, kHeight});
         glFinish();
         const bool written = Resources::WritePngRgb(argv[i] + 6, kWidth, kHeight, gl.ReadBackBufferRgb());
@@ -250,7 +256,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 50; ++i)
             for (int32_t type = kDisplayCODU; type <= kDisplayFOODU; ++type) {
                 DisplayInfo info{type, 0, 0, kWidth, kHeight};
-                glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                ClearAsHost();
                 displays.Draw(info);
                 glFinish();
             }

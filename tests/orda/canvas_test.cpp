@@ -5,7 +5,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "plugins/orda/canvas/canvas.h"
 #include "shared/draw/palette.h"
@@ -83,12 +86,97 @@ TEST_F(CanvasDraw, LayersReachOpenGlInTheirOrderEachInItsColours) {
 
 TEST_F(CanvasDraw, OutlinesCloseAndArcsEndExactly) {
     const auto drawn = Lines(Draw([](Orda::Canvas& c) {
+        c.SetPixelsPerUnit(0.0f);  // the toolkit's steps at any size
         c.RectOutline(0.1f, 0.1f, 0.3f, 0.2f);
         c.DialArc(0.5f, 0.5f, 0.1f, 0.0f, 0.25f);  // steps at 0, 0.1, 0.2, then 0.25
     }));
     ASSERT_EQ(drawn.size(), 4u + 3u);
     EXPECT_TRUE(Near(drawn[3].vertices[1], 0.1, 0.1)) << "the outline closes on its first corner";
     EXPECT_TRUE(Near(drawn[6].vertices[1], 0.5 + 0.1 * std::sin(0.25), 0.5 + 0.1 * std::cos(0.25)));
+}
+
+// Curves small on the screen take every n-th toolkit vertex. Whatever the size: every vertex on
+// the true curve, no chord straying more than the tolerance inside it, the exact end kept, and
+// never more segments than the toolkit's steps. The fixture has 200 pixels to the unit.
+TEST_F(CanvasDraw, CurvesAreSteppedByTheirSizeOnTheScreen) {
+    constexpr double kPi = 3.14159265358979323846;
+    enum Kind { kArc, kCircle, kSector };
+    struct Case {
+        const char* name;
+        Kind kind;
+        float radius;      // units, before the scale
+        float scale;       // canvas scale around the shape
+        size_t toolkitSegments;
+        size_t mostSegments;  // what the size allows at most
+    };
+    const Case cases[] = {
+        // 0.1 rad steps over a quarter: 16 segments; 3 pixels need only three.
+        {"tiny arc", kArc, 0.015f, 1.0f, 16, 3},
+        {"wheel-box corner, 18 px", kArc, 0.09f, 1.0f, 16, 6},
+        {"dial arc, 48 px", kArc, 0.24f, 1.0f, 16, 8},
+        {"large arc keeps the toolkit's steps", kArc, 0.45f, 1.0f, 16, 16},
+        {"the canvas scale counts: 48 px", kArc, 2.4f, 0.1f, 16, 8},
+        {"flap hub circle, 19 px", kCircle, 0.095f, 1.0f, 68, 23},
+        {"large circle", kCircle, 0.45f, 1.0f, 68, 68},
+        {"dial fill, 48 px", kSector, 0.24f, 1.0f, 18, 10},
+        {"large sector", kSector, 0.45f, 1.0f, 18, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double cx = 1.0, cy = 0.5;
+        const auto drawn = Draw([&](Orda::Canvas& canvas) {
+            canvas.Translate(static_cast<float>(cx), static_cast<float>(cy));
+            canvas.Scale(c.scale, c.scale);
+            if (c.kind == kArc) canvas.DialArc(0.0f, 0.0f, c.radius, 0.0f, static_cast<float>(kPi / 2.0));
+            if (c.kind == kCircle) canvas.Circle(0.0f, 0.0f, c.radius);
+            if (c.kind == kSector) canvas.Sector(c.radius, 0.0f, 0.0f, 0.0f, static_cast<float>(kPi / 2.0));
+        });
+        const double r = c.radius * c.scale * kHeight;  // pixels
+        const float ox = WinX(cx), oy = WinY(cy);
+        // The rim as chords: the lines, or each fan triangle's edge away from the centre.
+        std::vector<std::pair<FeedbackVertex, FeedbackVertex>> chords;
+        for (const auto& p : drawn) {
+            if (p.IsLine()) chords.push_back({p.vertices[0], p.vertices[1]});
+            if (!p.IsPolygon()) continue;
+            ASSERT_EQ(p.vertices.size(), 3u);
+            std::vector<FeedbackVertex> rim;
+            for (const FeedbackVertex& v : p.vertices)
+                if (std::hypot(v.x - ox, v.y - oy) > 0.5f) rim.push_back(v);
+            ASSERT_EQ(rim.size(), 2u);
+            chords.push_back({rim[0], rim[1]});
+        }
+        ASSERT_FALSE(chords.empty());
+        EXPECT_LE(chords.size(), c.mostSegments);
+        EXPECT_LE(chords.size(), c.toolkitSegments);
+        double worstSag = 0.0;
+        for (const auto& [a, b] : chords) {
+            for (const FeedbackVertex* v : {&a, &b}) EXPECT_NEAR(std::hypot(v->x - ox, v->y - oy), r, 0.01);
+            const double mx = (a.x + b.x) / 2.0 - ox, my = (a.y + b.y) / 2.0 - oy;
+            worstSag = std::max(worstSag, r - std::hypot(mx, my));
+        }
+        EXPECT_LE(worstSag, Orda::Canvas::kCurveTolerancePixels + 0.01);
+        // Every curve here ends a quarter turn on (the circle closes on its start): exactly there.
+        const FeedbackVertex& end = chords.back().second;
+        if (c.kind == kArc) {
+            EXPECT_NEAR(end.x, ox + r, 0.01);  // dial angle pi/2: to the right of the centre
+            EXPECT_NEAR(end.y, oy, 0.01);
+        }
+        if (c.kind == kCircle) {
+            EXPECT_NEAR(end.x, chords.front().first.x, 0.01);
+            EXPECT_NEAR(end.y, chords.front().first.y, 0.01);
+        }
+        if (c.kind == kSector) {
+            // Toolkit angles 0 and pi/2 with the rim at t + pi/2: right of the centre, then above.
+            auto reaches = [&](double x, double y) {
+                for (const auto& [a, b] : chords)
+                    for (const FeedbackVertex* v : {&a, &b})
+                        if (std::fabs(v->x - x) < 0.01 && std::fabs(v->y - y) < 0.01) return true;
+                return false;
+            };
+            EXPECT_TRUE(reaches(ox + r, oy)) << "start";
+            EXPECT_TRUE(reaches(ox, oy + r)) << "end";
+        }
+    }
 }
 
 TEST_F(CanvasDraw, AFullLayerDropsWholeShapes) {

@@ -15,7 +15,30 @@ Canvas::Canvas() {
     texts_.reserve(kTextCapacity);
 }
 
+namespace {
+
+// Window pixels one unit of the current modelview spans (the mean of the two axes); 0 without a
+// context or with a degenerate transform.
+float CurrentPixelsPerUnit() {
+    GLfloat modelview[16] = {}, projection[16] = {};
+    GLint viewport[4] = {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto axisPixels = [&](int column) {
+        const float vx = modelview[4 * column], vy = modelview[4 * column + 1];
+        const float clipX = projection[0] * vx + projection[4] * vy;
+        const float clipY = projection[1] * vx + projection[5] * vy;
+        return std::hypot(clipX * viewport[2] * 0.5f, clipY * viewport[3] * 0.5f);
+    };
+    const float pixels = std::sqrt(axisPixels(0) * axisPixels(1));
+    return std::isfinite(pixels) ? pixels : 0.0f;
+}
+
+}  // namespace
+
 void Canvas::Begin(const std::shared_ptr<Font>& font) {
+    pixelsPerUnit_ = CurrentPixelsPerUnit();
     for (auto& layer : layers_) layer.clear();
     for (bool& t : translucent_) t = false;
     texts_.clear();

@@ -32,7 +32,17 @@ public:
     Canvas();
 
     /// Starts a page: identity transform, white, empty layers; the font measures and draws texts.
+    /// Reads how many window pixels one unit of the current OpenGL space spans, which sets how
+    /// finely curves are stepped (see kCurveTolerancePixels).
     void Begin(const std::shared_ptr<Font>& font);
+    /// Sets that pixel scale; 0 steps every curve at the toolkit's steps whatever its size.
+    void SetPixelsPerUnit(float pixels) { pixelsPerUnit_ = pixels; }
+
+    /// How far a curve's chords may stray inside the true curve, in window pixels. A smoothed
+    /// line is two pixels wide: a quarter pixel does not show, and a small curve then needs far
+    /// fewer segments than the toolkit's fixed steps give it (llvmpipe spends on each smoothed
+    /// segment about what eight pixels of its length cost).
+    static constexpr float kCurveTolerancePixels = 0.25f;
     /// Draws what was gathered in the current OpenGL space and empties the layers.
     void Finish();
 
@@ -60,6 +70,9 @@ public:
 
     // The toolkit's shapes with its vertices: 68-segment circle outline, sector fan of pi/35
     // steps with its rim at t + pi/2, arcs stepped every 0.1 radian ending exactly on the end.
+    // A curve small on the screen takes every n-th of those vertices instead (and still the
+    // exact end), n as large as kCurveTolerancePixels allows: the vertices drawn all lie where
+    // the toolkit puts them.
     void Circle(float cx, float cy, float radius);
     void Sector(float radius, float cx, float cy, float startAngle, float endAngle, Layer layer = kFills);
     /// Arc at angles t0..t1 measured as the toolkit's drawArc measures them (rim at t + pi/2).
@@ -95,6 +108,9 @@ private:
     static constexpr size_t kTextCapacity = 160;
     static constexpr int kStackDepth = 16;
 
+    /// Every how many toolkit steps of baseStep radians a curve of this radius (current
+    /// transform) takes a vertex.
+    int StepMultiple(float radius, double baseStep) const;
     void Add(Layer layer, float x, float y);
     void AddTransformed(Layer layer, float x, float y);
     void AddText(float maxWidth, float size, float x, float y, unsigned flags, const char* format, va_list args);
@@ -107,6 +123,7 @@ private:
     int depth_ = 0;
     float color_[4] = {1, 1, 1, 1};
     unsigned palette_ = 0;
+    float pixelsPerUnit_ = 0.0f;
     std::shared_ptr<Font> font_;
     // The open polyline.
     Layer stripLayer_ = kLines;

@@ -14,6 +14,8 @@ constexpr double kSectorStep = kPi / 35.0;
 constexpr double kArcStep = 0.1;
 // Bounds the steps of a sector or arc, so wild angles cannot loop for ever.
 constexpr double kMaxRimSteps = 100000.0;
+// However small a curve, a quarter circle keeps two segments.
+constexpr double kLargestStep = kPi / 4.0;
 
 float Sin(double t) {
     return static_cast<float>(std::sin(t));
@@ -24,12 +26,26 @@ float Cos(double t) {
 
 }  // namespace
 
+int Canvas::StepMultiple(float radius, double baseStep) const {
+    const Transform& m = transform_;
+    const double pixels = std::fabs(radius) * std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * pixelsPerUnit_;
+    if (!(pixels > 0.0) || !std::isfinite(pixels)) return 1;
+    // A chord of angle a lies at most r (1 - cos(a / 2)) inside the circle.
+    int multiple = 1;
+    while ((multiple + 1) * baseStep <= kLargestStep &&
+           pixels * (1.0 - std::cos((multiple + 1) * baseStep / 2.0)) <= kCurveTolerancePixels)
+        ++multiple;
+    return multiple;
+}
+
 void Canvas::Circle(float cx, float cy, float radius) {
+    const int multiple = StepMultiple(radius, 2.0 * kPi / kCircleSegments);
     Strip(cx, cy + radius);
-    for (int k = 1; k <= kCircleSegments; ++k) {
+    for (int k = multiple; k < kCircleSegments; k += multiple) {
         const double t = k * (2.0 * kPi / kCircleSegments);
         StripTo(cx + radius * Sin(t), cy + radius * Cos(t));
     }
+    StripTo(cx + radius * Sin(2.0 * kPi), cy + radius * Cos(2.0 * kPi));
 }
 
 void Canvas::Sector(float radius, float cx, float cy, float startAngle, float endAngle, Layer layer) {
@@ -49,7 +65,8 @@ void Canvas::Sector(float radius, float cx, float cy, float startAngle, float en
     const double span = static_cast<double>(endAngle) - startAngle;
     if (span >= 0.0 && span <= kMaxRimSteps * kSectorStep) {
         const int steps = static_cast<int>(std::trunc(span / kSectorStep));
-        for (int i = 0; i <= steps; ++i) rim(startAngle + i * kSectorStep);
+        const int multiple = StepMultiple(radius, kSectorStep);
+        for (int i = 0; i <= steps; i += multiple) rim(startAngle + i * kSectorStep);
     }
     rim(endAngle);
 }
@@ -58,7 +75,8 @@ void Canvas::DialArc(float cx, float cy, float radius, float t0, float t1, Layer
     Strip(cx + radius * Sin(t0), cy + radius * Cos(t0), layer);
     if (t1 >= t0 && t1 - t0 <= kMaxRimSteps * kArcStep) {
         const double span = static_cast<double>(t1) - t0;
-        for (int k = 1; k * kArcStep <= span; ++k) {
+        const int multiple = StepMultiple(radius, kArcStep);
+        for (int k = multiple; k * kArcStep <= span; k += multiple) {
             const double t = t0 + k * kArcStep;
             StripTo(cx + radius * Sin(t), cy + radius * Cos(t));
         }

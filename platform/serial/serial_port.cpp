@@ -143,18 +143,21 @@ void SerialPort::Service() {
 
 int SerialPort::Read(uint8_t* buffer, int capacity) {
     if (fd < 0 || !buffer || capacity < 1) return 0;
+    // With VMIN = VTIME = 0 an empty line and a hung-up one both read 0 bytes; poll tells them
+    // apart, and spares the read when nothing came.
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return 0;
+    if (!(p.revents & POLLIN) || (p.revents & (POLLERR | POLLNVAL))) {
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) MarkLost();
+        return 0;
+    }
     int want = std::min(capacity, kReadChunk);
     ssize_t n;
     do {
         n = ::read(fd, buffer, static_cast<size_t>(want));
     } while (n < 0 && errno == EINTR);
     if (n > 0) return static_cast<int>(n);
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-        MarkLost();
-        return 0;
-    }
-    // With VMIN = VTIME = 0 an empty line and a hung-up one both read 0 bytes.
-    if (HungUp()) MarkLost();
+    if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || (p.revents & POLLHUP)) MarkLost();
     return 0;
 }
 

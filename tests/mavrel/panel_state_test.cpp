@@ -121,10 +121,13 @@ TEST_F(McpPanelState, LampsAndWindowsFollowTheRecord) {
         EXPECT_EQ(panel.ReadUntil(c.sent, 3000), c.sent) << c.why;
         Frame();
         EXPECT_EQ(panel.ReadQuiet(30), "") << c.why << ": sent once";
+        const bool autothrottleWasArmed = bus.mcp.autothrottleArm != 0;
         base.course1 = static_cast<float>(++marker);
         bus.mcp = base;
         Frame();
-        panel.ReadUntil("V01" + std::to_string(marker), 3000);
+        // The reset's last message: the autothrottle lamp comes after the windows.
+        panel.ReadUntil(autothrottleWasArmed ? "V01" + std::to_string(marker) + "L0097" : "V01" + std::to_string(marker),
+                        3000);
     }
     // And back: the lamps go out, the V/S window closes, the autothrottle lamp goes dark.
     bus.mcp = base;

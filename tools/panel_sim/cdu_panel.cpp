@@ -136,6 +136,8 @@ void CduPanel::Apply(const std::string& p) {
         int row = p[12] - '0';
         std::string text = AfterFields(p, 6);
         while (!text.empty() && text.back() == ' ') text.pop_back();
+        // A dash rule comes twice as long as the screen is wide: the unit draws dashes narrow.
+        if (text.size() > 24 && text.find_first_not_of('-') == std::string::npos) text.resize(24);
         if (row >= 1 && row <= 6) fields[row - 1][2][1] = text;
     } else if (p.size() > 7 && (p[4] == 'L' || p[4] == 'R') && p[5] >= '1' && p[5] <= '6') {
         int row = p[5] - '0';

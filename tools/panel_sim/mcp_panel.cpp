@@ -202,6 +202,7 @@ std::string McpPanel::Render(const std::string& linePath) const {
     const char* reset = "\x1b[0m";
     auto window = [&](const char* name, const std::string& code, bool shown = true) {
         std::string value = shown ? Window(code) : std::string();
+        if (code == "V04" && !value.empty()) value += "0";  // the window's last digit is fixed
         if (lampTest) value = "888";
         char text[64];
         std::snprintf(text, sizeof(text), " %s \x1b[1;33m%-6s\x1b[0m ", name, value.empty() ? "---" : value.c_str());

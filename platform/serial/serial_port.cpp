@@ -181,6 +181,12 @@ void SerialPort::Flush(int limitMs) {
     }
 }
 
+int SerialPort::InputQueued() const {
+    int queued = 0;
+    if (fd < 0 || ioctl(fd, FIONREAD, &queued) != 0) return 0;
+    return queued;
+}
+
 std::string DevicePathForPortNumber(double number) {
     if (!std::isfinite(number) || number < 1.0 || number > 1000000.0) return std::string();
     int n = static_cast<int>(number);

@@ -47,6 +47,8 @@ public:
     /// Closes the port; queued bytes not yet sent are discarded.
     void Close();
 
+    /// Bytes the driver holds from the device, not read yet (0 when closed).
+    int InputQueued() const;
     /// Bytes waiting in the queue.
     size_t QueuedBytes() const { return queuedBytes; }
     /// Messages dropped because the queue was full, since Open.

@@ -43,6 +43,8 @@ public:
 
     State GetState() const { return state; }
     Serial::SerialPort& Port() { return port; }
+    /// Bytes read from the line that wait for the rest of their message.
+    size_t PendingBytes() const { return reader.Pending(); }
 
 private:
     void Send(const std::string& message);

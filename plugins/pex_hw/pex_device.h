@@ -30,6 +30,8 @@ public:
     bool Connected() const { return connected != 0 && port.IsOpen(); }
     int Side() const { return side; }
     const Serial::SerialPort& Port() const { return port; }
+    /// Bytes read from the line that wait for the end of their sentence.
+    size_t PendingBytes() const { return reader.Pending(); }
 
 private:
     void Send(const std::string& payload);

@@ -99,8 +99,15 @@ TEST_F(McpPanelLine, ShortMessagesAndRepeatedPressesEachAct) {
 TEST_F(McpPanelLine, AMessageSplitAcrossStepsIsWholeAgain) {
     StartRunning();
     panel.Send("K02");
+    // Steps until the three bytes have been read off the line and wait for the rest.
+    for (int i = 0; i < 3000 && device->PendingBytes() < 3; ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(device->PendingBytes(), 3u);
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_TRUE(bus.TakeWrites().empty());
+    EXPECT_EQ(device->PendingBytes(), 3u) << "kept across steps";
     auto got = PanelSends("5", 1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], McpWrite(kMcpHeadingSelect));

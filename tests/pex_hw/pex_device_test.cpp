@@ -192,6 +192,28 @@ TEST_F(PexUnit, KeySentencesWhateverTheReadsBoundaries) {
     }
 }
 
+TEST_F(PexUnit, AKeySentenceStraddlingReadsIsKept) {
+    Create();
+    const std::string pieces[] = {"$PPEXKEY,C", "LR*00\r", "\n"};
+    size_t sent = 0;
+    for (const std::string& piece : pieces) {
+        unit.Send(piece);
+        sent += piece.size();
+        if (sent == 16 + 1) break;
+        // Steps until the piece has been read off the line and waits for its line end.
+        for (int i = 0; i < 3000 && device->PendingBytes() < sent; ++i) {
+            device->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(device->PendingBytes(), sent);
+        EXPECT_TRUE(bus.TakeWrites().empty());
+    }
+    std::vector<BusWrite> got = StepsUntilKeys(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], KeyWrite(12, kPEXKeyClear));
+    EXPECT_EQ(device->PendingBytes(), 0u);
+}
+
 TEST_F(PexUnit, PowerOffLeavesBeforeTheLineCloses) {
     Create();
     device->Step();

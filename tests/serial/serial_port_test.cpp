@@ -32,18 +32,13 @@ protected:
         ASSERT_TRUE(peer.Ok());
         ASSERT_TRUE(port.Open(peer.Path()));
     }
-    // Waits until the terminal holds count unread bytes from the device.
+    // Waits until the driver holds count unread bytes from the device.
     bool WaitForQueued(int count) {
-        int fd = open(peer.Path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0) return false;
-        bool reached = false;
-        for (int i = 0; i < 2000 && !reached; ++i) {
-            int queued = 0;
-            reached = ioctl(fd, FIONREAD, &queued) == 0 && queued >= count;
-            if (!reached) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 2000; ++i) {
+            if (port.InputQueued() >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        close(fd);
-        return reached;
+        return false;
     }
 
     PtyPeer peer;
@@ -77,10 +72,15 @@ TEST(SerialPortOpen, FailsCleanlyOnWhatIsNoTerminal) {
     }
 }
 
-TEST_F(SerialLine, IsRaw38400EightNoneOneAndNotShared) {
-    EXPECT_TRUE(port.Open(peer.Path())) << "open again: already open";
+TEST(SerialPortOpen, SetsTheLineRaw38400EightNoneOneAndKeepsItToItself) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.Ok());
+    // Opened before the port takes the line for itself; the settings are the terminal's, shared.
     int fd = open(peer.Path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.Path()));
+    EXPECT_TRUE(port.Open(peer.Path())) << "open again: already open";
     termios tio;
     ASSERT_EQ(tcgetattr(fd, &tio), 0);
     close(fd);

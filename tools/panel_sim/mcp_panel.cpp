@@ -215,7 +215,8 @@ std::string McpPanel::Render(const std::string& linePath) const {
     int column = 0;
     for (const Lamp& lamp : kSwitchLamps) {
         bool on = lampTest || LampLit(lamp.number);
-        out += std::string(on ? lit : dark) + "[" + lamp.name + "]" + reset + " ";
+        // Lit lamps also carry a star, for terminals without colour.
+        out += std::string(on ? lit : dark) + (on ? "[*" : "[") + lamp.name + (on ? "*]" : "]") + reset + " ";
         if (++column == 9) out += "\r\n ";
     }
     out += "\r\n\r\n ";

@@ -108,3 +108,20 @@ TEST_F(LoadedMavrel, RunsThePanelAfterItsLampTest) {
     EXPECT_EQ(writes[0], SerialTest::McpWrite(kMcpHeadingSelect));
     EXPECT_EQ(writes[1], SerialTest::McpWrite(kMcpSpeedSet, 250));
 }
+
+TEST(MavrelWithoutHost, StartsStepsAndUnloadsWithNoSystem) {
+    void* library = dlopen(MAVREL_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto onLoad = reinterpret_cast<OnLoadFn>(dlsym(library, "OnLoad"));
+    auto onUnload = reinterpret_cast<OnUnloadFn>(dlsym(library, "OnUnload"));
+    auto onStep = reinterpret_cast<OnSimulationStepFn>(dlsym(library, "OnSimulationStep"));
+    auto onDraw = reinterpret_cast<OnDrawFn>(dlsym(library, "OnDraw"));
+    ASSERT_TRUE(onLoad && onUnload && onStep && onDraw);
+    onLoad(nullptr);
+    DisplayInfo info{kDisplayMCP, 0, 0, 800, 120};
+    onDraw(&info);
+    onDraw(nullptr);
+    for (int i = 0; i < 3; ++i) onStep(0.01f);
+    onUnload();
+    dlclose(library);
+}

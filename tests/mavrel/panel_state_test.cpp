@@ -75,7 +75,8 @@ TEST_F(McpPanelState, TheRecordIsFetchedAfreshEveryStep) {
     bus.mcpBlock = &moved;
     bus.mcp.vnav = 1;  // the old place changes too, and must not be read
     Frame();
-    EXPECT_EQ(panel.ReadQuiet(), "L0127");
+    EXPECT_EQ(panel.ReadUntil("L0127"), "L0127");
+    EXPECT_EQ(panel.ReadQuiet(50), "") << "the record's old place is not read";
 }
 
 TEST_F(McpPanelState, LampsAndWindowsFollowTheRecord) {
@@ -105,15 +106,16 @@ TEST_F(McpPanelState, LampsAndWindowsFollowTheRecord) {
         {"speed", [](DataMcp& m) { m.speed = 250; }, "V02250"},
         {"heading", [](DataMcp& m) { m.heading = 270; }, "V03270"},
         {"altitude", [](DataMcp& m) { m.altitude = 12000; }, "V041200"},
+        {"altitude below 10000 ft", [](DataMcp& m) { m.altitude = 5000; }, "V040500"},
         {"autothrottle armed", [](DataMcp& m) { m.autothrottleArm = 1; }, "K019"},
         {"in the step's order", [](DataMcp& m) { m.autothrottleArm = 1; m.heading = 10; m.cwsB = 1; m.n1Mode = 1; },
          "L0121L0135V03010K019"},
     };
     StartRunning();
-    // Between cases the record goes back to base; a new course 1 each time marks the end of
-    // what that reset sent.
+    // Between cases the record goes back to base; a new altitude each time (the last window
+    // sent in a step) marks the end of what that reset sent.
     DataMcp base = SerialTest::FakeBus::StartMcp();
-    int marker = 100;
+    int marker = 2000;
     for (const auto& c : cases) {
         bus.mcp = base;
         c.change(bus.mcp);
@@ -122,12 +124,12 @@ TEST_F(McpPanelState, LampsAndWindowsFollowTheRecord) {
         Frame();
         EXPECT_EQ(panel.ReadQuiet(30), "") << c.why << ": sent once";
         const bool autothrottleWasArmed = bus.mcp.autothrottleArm != 0;
-        base.course1 = static_cast<float>(++marker);
+        base.altitude = static_cast<float>(++marker * 10);
         bus.mcp = base;
         Frame();
-        // The reset's last message: the autothrottle lamp comes after the windows.
-        panel.ReadUntil(autothrottleWasArmed ? "V01" + std::to_string(marker) + "L0097" : "V01" + std::to_string(marker),
-                        3000);
+        // Only the autothrottle lamp comes after the windows.
+        const std::string end = "V04" + std::to_string(marker) + (autothrottleWasArmed ? "L0097" : "");
+        panel.ReadUntil(end, 3000);
     }
     // And back: the lamps go out, the V/S window closes, the autothrottle lamp goes dark.
     bus.mcp = base;

@@ -80,3 +80,16 @@ TEST(LoadedPexHw, DrivesTheUnitFromTheStep) {
     EXPECT_EQ(unit.Take(), FrameSentence("PPEXSID,POWER,0"));
     dlclose(library);
 }
+
+TEST(PexHwWithoutHost, StartsStepsAndUnloadsWithNoSystem) {
+    void* library = dlopen(PEX_HW_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto onLoad = reinterpret_cast<OnLoadFn>(dlsym(library, "OnLoad"));
+    auto onUnload = reinterpret_cast<OnUnloadFn>(dlsym(library, "OnUnload"));
+    auto onStep = reinterpret_cast<OnSimulationStepFn>(dlsym(library, "OnSimulationStep"));
+    ASSERT_TRUE(onLoad && onUnload && onStep);
+    onLoad(nullptr);
+    for (int i = 0; i < 3; ++i) onStep(0.01f);
+    onUnload();
+    dlclose(library);
+}

@@ -93,7 +93,7 @@ TEST(PanelSimulator, ControlDisplayUnitShowsAndSends) {
     EXPECT_EQ(unit.Field(1, 0, true), "ORIGIN");
     EXPECT_EQ(unit.Field(1, 0, false), "\x7f\x7f\x7f\x7f");
     EXPECT_EQ(unit.Field(1, 1, false), "KEWR");
-    EXPECT_EQ(unit.Field(2, 2, false), std::string(24, '-')) << "the doubled dash rule fills the row";
+    EXPECT_EQ(unit.Field(2, 2, true), std::string(24, '-')) << "the doubled dash rule fills the row";
     EXPECT_EQ(unit.Scratchpad(), "NOT IN DATA BASE");
 
     struct Case {

@@ -137,8 +137,11 @@ void CduPanel::Apply(const std::string& p) {
         std::string text = AfterFields(p, 6);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         // A dash rule comes twice as long as the screen is wide: the unit draws dashes narrow.
-        if (text.size() > 24 && text.find_first_not_of('-') == std::string::npos) text.resize(24);
-        if (row >= 1 && row <= 6) fields[row - 1][2][1] = text;
+        const bool rule = !text.empty() && text.find_first_not_of('-') == std::string::npos;
+        if (rule && text.size() > 24) text.resize(24);
+        // The centre sentence does not say label or data line: a dash rule sits on the label line,
+        // between the rows' data, anything else on the data line.
+        if (row >= 1 && row <= 6) fields[row - 1][2][rule ? 0 : 1] = text;
     } else if (p.size() > 7 && (p[4] == 'L' || p[4] == 'R') && p[5] >= '1' && p[5] <= '6') {
         int row = p[5] - '0';
         int column = p[4] == 'L' ? 0 : 1;
@@ -200,7 +203,7 @@ std::string CduPanel::Render(const std::string& linePath) const {
     out += border;
     out += "   |\x1b[1m" + Row("", page, title) + "\x1b[0m|\r\n";
     for (int r = 0; r < 6; ++r) {
-        out += "   |\x1b[2m" + Row(fields[r][0][0], fields[r][1][0], "") + "\x1b[0m|\r\n";
+        out += "   |\x1b[2m" + Row(fields[r][0][0], fields[r][1][0], fields[r][2][0]) + "\x1b[0m|\r\n";
         out += "   |\x1b[1;32m" + Row(fields[r][0][1], fields[r][1][1], fields[r][2][1]) + "\x1b[0m|\r\n";
     }
     put(scratchpad, "\x1b[1m");

@@ -16,6 +16,7 @@
 #include "host/resources/texture_store.h"
 #include "plugins/pex/keypad_layout.h"
 #include "plugins/pex/pex_screen.h"
+#include "shared/draw/display_setup.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/null_system.h"
 #include "varnel/data_ids.h"
@@ -89,6 +90,7 @@ BenchSystem* host = nullptr;
 
 // The window is cleared once per frame by the host, not by the unit: not counted here.
 void BM_UnitDraw(benchmark::State& state) {
+    host->screen = state.range(1) ? FullScreen() : DataPEX();
     Pex::PEXScreen unit(host, 0);
     unit.Step();
     const int height = static_cast<int>(state.range(0));
@@ -105,8 +107,26 @@ void BM_UnitDraw(benchmark::State& state) {
         glFinish();
     }
 }
-// Arg: panel height in pixels.
-BENCHMARK(BM_UnitDraw)->Arg(454)->Arg(908)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+// Args: panel height in pixels; a full screen (else an empty page with bare lamps).
+BENCHMARK(BM_UnitDraw)->Args({454, 1})->Args({454, 0})->Args({908, 1})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The bezel picture alone, as the unit draws it.
+void BM_BezelOnly(benchmark::State& state) {
+    const int32_t texture = host->LoadTexture("Data/tex/FANS_MPEX.tex");
+    for (auto _ : state) {
+        DrawFuncs::setupViewport(10, 10, 296, 454);
+        glDisable(GL_BLEND);
+        DrawFuncs::drawPanelTexture(host, texture, 296, 454);
+        glEnable(GL_BLEND);
+        glFinish();
+    }
+}
+BENCHMARK(BM_BezelOnly)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_FinishOnly(benchmark::State& state) {
+    for (auto _ : state) glFinish();
+}
+BENCHMARK(BM_FinishOnly)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The screen copy of a simulation step.
 void BM_UnitStep(benchmark::State& state) {

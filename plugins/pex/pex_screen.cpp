@@ -126,6 +126,7 @@ void PEXScreen::DrawLamps(const DataPEX& image) {
         glEnd();
     }
     if (image.messageLight) {
+        DrawFuncs::TextBatch batch;
         DrawFuncs::setColor(DrawFuncs::kColorWhite);
         const char* letters[3] = {"M", "S", "G"};
         for (int i = 0; i < 3; ++i)
@@ -202,25 +203,32 @@ void PEXScreen::WriteText(const char* text, size_t length, float x, float y, uns
 void PEXScreen::DrawBoxes() {
     if (boxes.empty() || !(screenFont->nominalHeight > 0.0f)) return;
     const GlyphMetrics& at = screenFont->filledMetrics[static_cast<unsigned char>('@')];
+    // Two draws for all boxes: a software rasteriser pays per draw far more than per box.
+    glBegin(GL_QUADS);
     for (const Box& box : boxes) {
         const float scale = box.size / screenFont->nominalHeight;
         const float cellWidth = at.blackBoxX * scale;
         const float cellHeight = at.blackBoxY * scale;
         DrawFuncs::setColor(static_cast<unsigned>(box.backColour));
-        glBegin(GL_QUADS);
         glVertex2f(box.x, box.baseline);
         glVertex2f(box.x + cellWidth, box.baseline);
         glVertex2f(box.x + cellWidth, box.baseline - cellHeight);
         glVertex2f(box.x, box.baseline - cellHeight);
-        glEnd();
-        DrawFuncs::setColor(static_cast<unsigned>(box.textColour));
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(box.x, box.baseline);
-        glVertex2f(box.x, box.baseline - 0.9f * cellHeight);
-        glVertex2f(box.x + 1.1f * cellWidth, box.baseline - 0.9f * cellHeight);
-        glVertex2f(box.x + 1.1f * cellWidth, box.baseline);
-        glEnd();
     }
+    glEnd();
+    glBegin(GL_LINES);
+    for (const Box& box : boxes) {
+        const float scale = box.size / screenFont->nominalHeight;
+        const float left = box.x, right = box.x + 1.1f * at.blackBoxX * scale;
+        const float bottom = box.baseline, top = box.baseline - 0.9f * at.blackBoxY * scale;
+        DrawFuncs::setColor(static_cast<unsigned>(box.textColour));
+        const float corners[5][2] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        for (int side = 0; side < 4; ++side) {
+            glVertex2f(corners[side][0], corners[side][1]);
+            glVertex2f(corners[side + 1][0], corners[side + 1][1]);
+        }
+    }
+    glEnd();
 }
 
 }  // namespace Pex

@@ -83,12 +83,14 @@ protected:
                  kCaptain.height);
         TestSupport::WriteTextFile(work / "Config.txt", text);
         system = std::make_unique<System>();
-        system->shippedConfigPath = work / "Config.txt";
+        system->shippedConfigPath = ConfigPath();
         system->pluginFolder = work / "Plugins";
         ASSERT_TRUE(system->Initialize());
         x = std::make_unique<TestSupport::XClient>(server.Name());
         ASSERT_TRUE(x->Ok());
         ASSERT_TRUE(Eventually([&] { return (window = x->FindWindow("Orvanta Varnel 1.0", 0)) != 0; }));
+        int shownWidth = 0;
+        ASSERT_FALSE(x->Capture(window, &shownWidth, &windowHeight).empty());
         void* database = nullptr;
         ASSERT_TRUE(Eventually([&] { return system->GetData(kDataNavDatabase, &database); }));
         // The units show IDENT from the first step after start-up.
@@ -96,6 +98,8 @@ protected:
         ASSERT_TRUE(Eventually([&] { return Screen().titleLine.text.find("IDENT") != std::string::npos; }));
         WaitFrames(3);
     }
+
+    virtual std::string ConfigPath() { return work / "Config.txt"; }
 
     void TearDown() override {
         if (system) {
@@ -130,7 +134,7 @@ protected:
 
     void MoveTo(const Rect& display, float ux, float uy) {
         const int px = static_cast<int>(std::lround(display.x + ux * display.height));
-        const int py = static_cast<int>(std::lround(kWindowHeight - display.y - display.height + uy * display.height));
+        const int py = static_cast<int>(std::lround(windowHeight - display.y - display.height + uy * display.height));
         x->MoveTo(window, px, py);
     }
 
@@ -202,7 +206,8 @@ protected:
             }
     }
 
-    TestSupport::XvfbServer server{kWindowWidth + 100, kWindowHeight + 100};
+    int windowHeight = kWindowHeight;
+    TestSupport::XvfbServer server{1920, 1080};
     TestSupport::TempFolder work;
     TestSupport::LogCapture capture;
     std::unique_ptr<System> system;
@@ -304,4 +309,59 @@ TEST_F(CduInHost, AResizedUnitIsHitAtItsNewPlace) {
     EXPECT_EQ(Screen().scratchpad, "KLGA");
     Press("CLR", moved);
     EXPECT_EQ(Screen().scratchpad, "KLG");
+}
+
+// The shipped settings: one flight-deck window with both units in its bottom corners, each
+// showing its own side's screen and sending to its own side.
+class ShippedDeck : public CduInHost {
+protected:
+    std::string ConfigPath() override { return std::string(VARNEL_BUILD_DIR) + "/Config.txt"; }
+
+    DataPEX FirstOfficerScreen() {
+        DataPEX screen;
+        DataPEXScreenRequest request{0, &screen};
+        system->GetData(kDataPEXScreenFirstOfficer, reinterpret_cast<void**>(&request));
+        return screen;
+    }
+
+    // Lit pixels of a unit's screen window.
+    int LitOnScreen(const Rect& unit) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = x->Capture(window, &w, &h);
+        const int left = unit.x + static_cast<int>(Pex::kScreenLeft * unit.width);
+        const int top = h - unit.y - static_cast<int>((Pex::kScreenBottom + Pex::kScreenHeight) * unit.height);
+        int lit = 0;
+        for (int py = top; py < top + static_cast<int>(Pex::kScreenHeight * unit.height); ++py)
+            for (int px = left; px < left + static_cast<int>(Pex::kScreenWidth * unit.width); ++px)
+                lit += (pixels[static_cast<size_t>(py) * w + px] & 0xff) > 0xa0;
+        return lit;
+    }
+};
+
+TEST_F(ShippedDeck, BothUnitsShowTheirSideAndTakeTheirKeys) {
+    const auto& displays = system->Windows()[0]->Displays();
+    Rect units[2] = {};
+    int found = 0;
+    for (const auto& display : displays) {
+        const int type = display->type;
+        if (type != kDisplayCPEX && type != kDisplayFOPEX) continue;
+        const auto r = display->Get();
+        units[type == kDisplayCPEX ? 0 : 1] = {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                                              static_cast<int>(r.height)};
+        ++found;
+    }
+    ASSERT_EQ(found, 2);
+    // About the bezel artwork's proportions, so its keys are where they are hit.
+    for (const Rect& unit : units) EXPECT_NEAR(static_cast<float>(unit.width) / unit.height, Pex::kPanelAspect, 0.01f);
+    Step();
+    WaitFrames(3);
+    EXPECT_GT(LitOnScreen(units[0]), 50) << "captain's IDENT page";
+    EXPECT_GT(LitOnScreen(units[1]), 50) << "first officer's IDENT page";
+    Press("A", units[1]);
+    EXPECT_EQ(FirstOfficerScreen().scratchpad, "A");
+    EXPECT_EQ(Screen().scratchpad, "");
+    Press("B", units[0]);
+    EXPECT_EQ(Screen().scratchpad, "B");
+    EXPECT_EQ(FirstOfficerScreen().scratchpad, "A");
+    Screenshot("pex_shipped_deck");
 }

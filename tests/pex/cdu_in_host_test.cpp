@@ -231,6 +231,55 @@ TEST_F(CduInHost, ClickedAirportAndLineSelectEnterTheOrigin) {
     Screenshot("pex_route_origin");
 }
 
+TEST_F(CduInHost, LampsFollowTheMessageAndTheModifiedRoute) {
+    // Window pixel of a panel unit point.
+    auto pixel = [&](float ux, float uy) {
+        return x->PixelAt(window, static_cast<int>(kCaptain.x + ux * kCaptain.height),
+                          static_cast<int>(windowHeight - kCaptain.y - kCaptain.height + uy * kCaptain.height));
+    };
+    auto execLit = [&] {
+        const uint32_t p = pixel((Pex::kExecLampLeft + Pex::kExecLampRight) / 2,
+                                 (Pex::kExecLampTop + Pex::kExecLampBottom) / 2);
+        return ((p >> 8) & 0xff) > 0xa0 && (p >> 16) < 0x60;
+    };
+    auto messageLit = [&] {
+        int lit = 0;
+        for (float uy = 0.695f; uy < 0.745f; uy += 0.002f)
+            for (float ux = Pex::kMessageLampX - 0.008f; ux <= Pex::kMessageLampX + 0.008f; ux += 0.002f)
+                lit += (pixel(ux, uy) & 0xff) > 0xc0;
+        return lit > 3;
+    };
+    MoveTo(kCaptain, 0.3f, 0.03f);
+    Press("RTE");
+    WaitFrames(3);
+    EXPECT_FALSE(execLit());
+    EXPECT_FALSE(messageLit());
+    Type("ZZZZ");
+    Press("1R");  // DEST: not in the sample region
+    ASSERT_EQ(Screen().messageLight, 1) << Screen().scratchpad;
+    WaitFrames(3);
+    EXPECT_TRUE(messageLit());
+    Screenshot("pex_message");
+    // The first CLR takes the message away and brings the typed text back; four more clear it.
+    for (int i = 0; i < 5; ++i) Press("CLR");
+    ASSERT_EQ(Screen().scratchpad, "");
+    WaitFrames(3);
+    EXPECT_FALSE(messageLit());
+    Type("KJFK");
+    Press("1L");
+    Type("KLGA");
+    Press("1R");
+    Press("6R");  // ACTIVATE
+    ASSERT_EQ(Screen().execLight, 1) << Screen().lines[11].text;
+    WaitFrames(3);
+    EXPECT_TRUE(execLit());
+    Screenshot("pex_exec");
+    Press("EXEC");
+    ASSERT_EQ(Screen().execLight, 0);
+    WaitFrames(3);
+    EXPECT_FALSE(execLit());
+}
+
 TEST_F(CduInHost, BoxPromptShowsFiveEmptyBoxes) {
     Press("RTE");
     ASSERT_EQ(Screen().lines[6].text, "@@@@@") << "DEST on the ROUTE page";

@@ -1,7 +1,7 @@
 // Frame cost of one control display unit on the machine's OpenGL (Mesa llvmpipe under a private
 // Xvfb) at the size the shipped Config.txt gives it (296 x 454) and at twice that: the bezel
 // texture from the build's data/, the 69 keys polled with the mouse over one, both lamps lit and
-// a full screen (title, six rows of label and data in the five records, box prompts, coloured
+// a full screen, unchanged (its kept picture put back) or changing every frame, (title, six rows of label and data in the five records, box prompts, coloured
 // and small characters, the scratchpad) in the host's own fonts. Wall time to glFinish, and
 // process CPU time (llvmpipe's threads included).
 #include <benchmark/benchmark.h>
@@ -90,7 +90,7 @@ BenchSystem* host = nullptr;
 
 // The window is cleared once per frame by the host, not by the unit: not counted here.
 void BM_UnitDraw(benchmark::State& state) {
-    host->screen = state.range(1) ? FullScreen() : DataPEX();
+    host->screen = state.range(1) != 0 ? FullScreen() : DataPEX();
     Pex::PEXScreen unit(host, 0);
     unit.Step();
     const int height = static_cast<int>(state.range(0));
@@ -102,13 +102,21 @@ void BM_UnitDraw(benchmark::State& state) {
     host->mouse.y = info.y + info.height - static_cast<int32_t>(uy * info.height);
     unit.Draw(info);
     glFinish();
+    const bool changing = state.range(1) == 2;
+    uint64_t frame = 0;
     for (auto _ : state) {
+        if (changing) {
+            // A new scratchpad every frame: the screen is drawn afresh and kept again each time.
+            host->screen.scratchpad = (++frame & 1) ? "KJFK/KLGA 12345" : "KJFK/KLGA 1234";
+            unit.Step();
+        }
         unit.Draw(info);
         glFinish();
     }
 }
-// Args: panel height in pixels; a full screen (else an empty page with bare lamps).
-BENCHMARK(BM_UnitDraw)->Args({454, 1})->Args({454, 0})->Args({908, 1})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+// Args: panel height in pixels; the screen: 1 full, 0 an empty page with bare lamps, 2 full and
+// changing every frame.
+BENCHMARK(BM_UnitDraw)->Args({454, 1})->Args({454, 0})->Args({454, 2})->Args({908, 1})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The bezel picture alone, as the unit draws it.
 void BM_BezelOnly(benchmark::State& state) {

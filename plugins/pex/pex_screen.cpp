@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugins/pex/current_context.h"
 #include "shared/draw/display_setup.h"
 #include "shared/draw/palette.h"
 #include "shared/draw/text.h"
@@ -40,6 +41,21 @@ void DrawBezel(ISystem* system, int32_t texture, int width, int height) {
     if (blending) glEnable(GL_BLEND);
 }
 
+bool SameLine(const DataPEXLine& a, const DataPEXLine& b) {
+    return a.label == b.label && a.text == b.text && std::memcmp(a.smallFont, b.smallFont, sizeof(a.smallFont)) == 0 &&
+           std::memcmp(a.textColour, b.textColour, sizeof(a.textColour)) == 0 &&
+           std::memcmp(a.backColour, b.backColour, sizeof(a.backColour)) == 0;
+}
+
+bool SameImage(const DataPEX& a, const DataPEX& b) {
+    if (a.scratchpad != b.scratchpad || a.pageNumber != b.pageNumber || a.pageCount != b.pageCount ||
+        a.execLight != b.execLight || a.messageLight != b.messageLight || !SameLine(a.titleLine, b.titleLine))
+        return false;
+    for (int i = 0; i < kDataPEXLines; ++i)
+        if (!SameLine(a.lines[i], b.lines[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 PEXScreen::PEXScreen(ISystem* system, int side, UI::Clock clock)
@@ -67,9 +83,14 @@ PEXScreen::PEXScreen(ISystem* system, int side, UI::Clock clock)
 
 void PEXScreen::Step() {
     if (!system) return;
-    std::unique_lock<std::shared_mutex> guard(screenLock);
-    DataPEXScreenRequest request{0, &screen};
+    // Only this thread writes `screen`, so it may compare without the lock.
+    incoming = screen;
+    DataPEXScreenRequest request{0, &incoming};
     system->GetData(side == 1 ? kDataPEXScreenFirstOfficer : kDataPEXScreenCaptain, reinterpret_cast<void**>(&request));
+    if (SameImage(incoming, screen)) return;
+    std::unique_lock<std::shared_mutex> guard(screenLock);
+    std::swap(screen, incoming);
+    ++screenVersion;
 }
 
 DataPEX PEXScreen::Screen() const {
@@ -95,10 +116,78 @@ void PEXScreen::Draw(const DisplayInfo& info) {
     }
     const int left = info.x + static_cast<int>(std::trunc(kScreenLeft * static_cast<float>(info.width)));
     const int bottom = info.y + static_cast<int>(std::trunc(kScreenBottom * static_cast<float>(info.height)));
-    DrawFuncs::setupViewport(left, bottom, static_cast<int>(std::trunc(kScreenWidth * static_cast<float>(info.width))),
-                             static_cast<int>(std::trunc(kScreenHeight * static_cast<float>(info.height))));
-    DrawScreen(static_cast<int>(std::trunc(kScreenWidth * static_cast<float>(info.width))),
-               static_cast<int>(std::trunc(kScreenHeight * static_cast<float>(info.height))));
+    const int width = static_cast<int>(std::trunc(kScreenWidth * static_cast<float>(info.width)));
+    const int height = static_cast<int>(std::trunc(kScreenHeight * static_cast<float>(info.height)));
+    DrawFuncs::setupViewport(left, bottom, width, height);
+    DrawScreen(left, bottom, width, height);
+}
+
+bool PEXScreen::ShowKeptScreen(int x, int y, int width, int height) {
+    const void* context = CurrentContext();
+    {
+        std::shared_lock<std::shared_mutex> reading(screenLock);
+        if (!kept.valid || kept.context != context || kept.x != x || kept.y != y || kept.width != width ||
+            kept.height != height || kept.version != screenVersion)
+            return false;
+    }
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Window pixels over the viewport: texel centres fall on pixel centres.
+    glOrtho(x, x + width, y, y + height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(x, y);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(x + width, y);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(x + width, y + height);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(x, y + height);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    return true;
+}
+
+void PEXScreen::KeepScreen(int x, int y, int width, int height) {
+    // A multisampled frame would come back resolved; keep nothing there.
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    const void* context = CurrentContext();
+    if (sampleBuffers != 0 || !context) {
+        kept.valid = false;
+        return;
+    }
+    GLint binding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    if (kept.texture == 0 || kept.context != context) glGenTextures(1, &kept.texture);
+    glBindTexture(GL_TEXTURE_2D, kept.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, x, y, width, height, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding));
+    kept.context = context;
+    kept.x = x;
+    kept.y = y;
+    kept.width = width;
+    kept.height = height;
+    kept.valid = true;
 }
 
 void PEXScreen::SendKey(int32_t code) {
@@ -135,8 +224,10 @@ void PEXScreen::DrawLamps(const DataPEX& image) {
     }
 }
 
-void PEXScreen::DrawScreen(int width, int height) {
+void PEXScreen::DrawScreen(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0 || !screenFont) return;
+    if (ShowKeptScreen(x, y, width, height)) return;
+    uint64_t drawnVersion = 0;
     const float panelAspect = aspect;
     aspect = static_cast<float>(width) / static_cast<float>(height);
     const float advance = (aspect - 2.0f * kMargin) / static_cast<float>(kColumns);
@@ -144,6 +235,7 @@ void PEXScreen::DrawScreen(int width, int height) {
     boxes.clear();
     {
         std::shared_lock<std::shared_mutex> reading(screenLock);
+        drawnVersion = screenVersion;
         DrawFuncs::TextBatch batch;
         const DataPEXLine& title = screen.titleLine;
         WriteText(title.text.data(), title.text.size(), aspect / 2.0f, kTitleY, kCentre, nullptr, title.textColour,
@@ -166,6 +258,8 @@ void PEXScreen::DrawScreen(int width, int height) {
     }
     DrawBoxes();
     aspect = panelAspect;
+    KeepScreen(x, y, width, height);
+    kept.version = drawnVersion;
 }
 
 void PEXScreen::WriteRecord(const DataPEXLine& record, float x, unsigned align, float labelY, float textY) {

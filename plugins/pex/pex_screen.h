@@ -50,13 +50,25 @@ private:
     void PollKeys();
     void SendKey(int32_t code);
     void DrawLamps(const DataPEX& image);
-    void DrawScreen(int width, int height);
+    void DrawScreen(int x, int y, int width, int height);
     void WriteRecord(const DataPEXLine& record, float x, unsigned align, float labelY, float textY);
     /// Draws at most 24 characters with per-character sizes and colours, aligned on x (0, centre
     /// or right); boxes for '@' are kept for DrawBoxes.
     void WriteText(const char* text, size_t length, float x, float y, unsigned align, const uint8_t* smallFont,
                    const int32_t* textColour, const int32_t* backColour, bool large);
     void DrawBoxes();
+
+    // The screen's pixels as last drawn, put back while nothing they show has changed: its text
+    // costs a software rasteriser more than the rest of the unit.
+    struct KeptScreen {
+        const void* context = nullptr;
+        int x = 0, y = 0, width = 0, height = 0;
+        uint64_t version = 0;
+        unsigned texture = 0;
+        bool valid = false;
+    };
+    bool ShowKeptScreen(int x, int y, int width, int height);
+    void KeepScreen(int x, int y, int width, int height);
 
     ISystem* system;
     int side;
@@ -65,6 +77,9 @@ private:
     std::mutex drawing;  // the same unit shown in two windows is drawn one at a time
     mutable std::shared_mutex screenLock;
     DataPEX screen;
+    uint64_t screenVersion = 1;  // counts the changes of `screen`
+    DataPEX incoming;            // main thread only: the copy being compared
+    KeptScreen kept;
     float aspect = 0.0f;
     int32_t texture = -1;
     bool textureAsked = false;

@@ -328,3 +328,45 @@ TEST_F(UnitOnContext, BoxPromptShowsHollowBoxesAndLeavesTheSharedFontAlone) {
     EXPECT_EQ(runs, 10) << line;
     EXPECT_TRUE(filledAt()) << "the font's own '@' still draws its glyph";
 }
+
+// The screen's pixels are kept between frames: a changed image must show at the next draw, and
+// an unchanged one must look the same as when it was drawn.
+TEST_F(UnitOnContext, AChangedScreenShowsAtTheNextDraw) {
+    auto screenPixels = [&] {
+        const std::vector<unsigned char> rgb = gl.ReadBackBufferRgb();
+        std::vector<unsigned char> part;
+        const int left = static_cast<int>(Pex::kScreenLeft * kPanel.width);
+        const int height = static_cast<int>(Pex::kScreenHeight * kPanel.height);
+        const int top = gl.Height() - kPanel.y - static_cast<int>(Pex::kScreenBottom * kPanel.height) - height;
+        for (int py = top; py < top + height; ++py)
+            part.insert(part.end(), rgb.begin() + (static_cast<size_t>(py) * gl.Width() + left) * 3,
+                        rgb.begin() + (static_cast<size_t>(py) * gl.Width() + left + Pex::kScreenWidth * kPanel.width) * 3);
+        return part;
+    };
+    auto lit = [](const std::vector<unsigned char>& part) {
+        size_t count = 0;
+        for (unsigned char c : part) count += c > 0x80;
+        return count;
+    };
+    Point(0.3f, 0.03f);
+    host.screen.scratchpad = "A";
+    unit->Step();
+    Frame();
+    const std::vector<unsigned char> one = screenPixels();
+    Frame();
+    EXPECT_EQ(screenPixels(), one) << "unchanged: the kept picture";
+    host.screen.scratchpad = "AB";
+    unit->Step();
+    Frame();
+    const std::vector<unsigned char> two = screenPixels();
+    EXPECT_GT(lit(two), lit(one)) << "the second letter shows";
+    host.screen.titleLine.text = "RTE";
+    unit->Step();
+    Frame();
+    EXPECT_GT(lit(screenPixels()), lit(two)) << "the title shows";
+    host.screen.titleLine.text.clear();
+    host.screen.scratchpad = "A";
+    unit->Step();
+    Frame();
+    EXPECT_EQ(screenPixels(), one) << "back to the first image";
+}

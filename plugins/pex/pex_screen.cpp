@@ -174,7 +174,8 @@ void PEXScreen::KeepScreen(int x, int y, int width, int height) {
     }
     GLint binding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
-    if (kept.texture == 0 || kept.context != context) glGenTextures(1, &kept.texture);
+    // One name for every window: the contexts share their textures.
+    if (kept.texture == 0) glGenTextures(1, &kept.texture);
     glBindTexture(GL_TEXTURE_2D, kept.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -336,11 +336,13 @@ TEST_F(UnitOnContext, AChangedScreenShowsAtTheNextDraw) {
         const std::vector<unsigned char> rgb = gl.ReadBackBufferRgb();
         std::vector<unsigned char> part;
         const int left = static_cast<int>(Pex::kScreenLeft * kPanel.width);
+        const int width = static_cast<int>(Pex::kScreenWidth * kPanel.width);
         const int height = static_cast<int>(Pex::kScreenHeight * kPanel.height);
         const int top = gl.Height() - kPanel.y - static_cast<int>(Pex::kScreenBottom * kPanel.height) - height;
-        for (int py = top; py < top + height; ++py)
-            part.insert(part.end(), rgb.begin() + (static_cast<size_t>(py) * gl.Width() + left) * 3,
-                        rgb.begin() + (static_cast<size_t>(py) * gl.Width() + left + Pex::kScreenWidth * kPanel.width) * 3);
+        for (int py = top; py < top + height; ++py) {
+            const size_t start = (static_cast<size_t>(py) * gl.Width() + left) * 3;
+            part.insert(part.end(), rgb.begin() + start, rgb.begin() + start + static_cast<size_t>(width) * 3);
+        }
         return part;
     };
     auto lit = [](const std::vector<unsigned char>& part) {

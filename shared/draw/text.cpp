@@ -369,9 +369,10 @@ void glPrintExt(const std::shared_ptr<Font>& font, float x, float y, unsigned fl
     if (static_cast<size_t>(count) > textLength) count = static_cast<int>(textLength);
 
     if (flags != 0) {
+        // Only the characters drawn count: the arrays need hold no more than those.
         float total = 0.0f;
         float maxScale = 0.0f;
-        for (size_t i = 0; i < textLength; ++i) {
+        for (int i = 0; i < count; ++i) {
             total += advance[i];
             const float scale = size[i] / font->nominalHeight;
             if (i == 0 || scale > maxScale) maxScale = scale;

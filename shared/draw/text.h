@@ -63,9 +63,8 @@ public:
 
 /// Draws the first count (at most 24) characters of text; character i gets height size[i],
 /// advance advance[i] (units), a black-box background in palette colour background[i] and the
-/// glyph in palette colour textColor[i]. With flags, the shifts use every character of text, so
-/// the four arrays hold at least strlen(text) entries then, and at least count otherwise.
-/// No outline pass. Draws nothing for a null font or text.
+/// glyph in palette colour textColor[i]. The shifts of flags use the characters drawn, so the
+/// four arrays need hold only min(count, strlen(text), 24) entries. No outline pass. Draws nothing for a null font or text.
 void glPrintExt(const std::shared_ptr<Font>& font, float x, float y, unsigned flags, const char* text, int count,
                 const float* size, const float* advance, const unsigned* background, const unsigned* textColor);
 

@@ -1,5 +1,5 @@
 // glPrintExt against the test font: per-character size, advance and colours, the shifts over the
-// whole text, the 24-character limit, and the state it leaves.
+// characters drawn, the 24-character limit, and the state it leaves.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -155,14 +155,15 @@ TEST_F(PrintExt, FlagsShiftByTheAdvancesAndTheLargestSize) {
     }
 }
 
-TEST_F(PrintExt, DrawsAtMost24CharactersButCentresOnTheWholeText) {
+TEST_F(PrintExt, DrawsAtMost24CharactersAndCentresOnThose) {
     const std::string text(30, 'C');
     Row row = UniformRow(0.05f, 0.05f);
+    // Entries past the 24th must never be read: a huge advance there would move the row.
+    for (size_t i = 24; i < row.advance.size(); ++i) row.advance[i] = 100.0f;
     auto polygons = Polygons(CaptureFeedback([&] { Draw(font, kX, kY, 1, text.c_str(), 30, row); }));
     ASSERT_EQ(polygons.size(), 4 * 24u);
-    // Centred on all 30 advances, so the 24 drawn sit left of centre.
-    EXPECT_NEAR(Background(polygons, 0).minX, WinX(kX - 30 * 0.05f / 2), kPixelTolerance);
-    EXPECT_NEAR(Background(polygons, 23).minX, WinX(kX - 30 * 0.05f / 2 + 23 * 0.05f), kPixelTolerance);
+    EXPECT_NEAR(Background(polygons, 0).minX, WinX(kX - 24 * 0.05f / 2), kPixelTolerance);
+    EXPECT_NEAR(Background(polygons, 23).minX, WinX(kX - 24 * 0.05f / 2 + 23 * 0.05f), kPixelTolerance);
 }
 
 TEST_F(PrintExt, CountBeyondTheTextStopsAtItsEnd) {

@@ -18,20 +18,8 @@ constexpr double kFeetPerMetre = 3.28084;
 constexpr double kEarthRadiusM = 6371008.8;
 constexpr double kMetresPerFoot = 0.3048;
 
-bool ParseNumber(std::string_view text, double* value) {
-    if (text.empty() || text.size() > 40) return false;
-    char buffer[48];
-    text.copy(buffer, text.size());
-    buffer[text.size()] = '\0';
-    char* end = nullptr;
-    double v = std::strtod(buffer, &end);
-    if (end != buffer + text.size() || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
 bool ParseLatLon(std::string_view lat, std::string_view lon, double* latitude, double* longitude) {
-    return ParseNumber(lat, latitude) && ParseNumber(lon, longitude) && std::fabs(*latitude) <= 90.0 &&
+    return ParseDouble(lat, latitude) && ParseDouble(lon, longitude) && std::fabs(*latitude) <= 90.0 &&
            std::fabs(*longitude) <= 180.0;
 }
 
@@ -495,7 +483,7 @@ bool Importer::ReadApt(const std::string& path) {
         ++records;
         Tokens(line, 2, &t);
         double rowValue = 0;
-        if (t.empty() || !ParseNumber(t[0], &rowValue) || std::fabs(rowValue) > 1e6) {
+        if (t.empty() || !ParseDouble(t[0], &rowValue) || std::fabs(rowValue) > 1e6) {
             section.Add("skipped", "line", "no row code", 1, Example(file, line));
             continue;
         }
@@ -508,7 +496,7 @@ bool Importer::ReadApt(const std::string& path) {
             current = AirportIn();
             inAirport = false;
             Tokens(line, 6, &t);
-            if (t.size() < 5 || !ParseNumber(t[1], &current.elevationFt)) {
+            if (t.size() < 5 || !ParseDouble(t[1], &current.elevationFt)) {
                 malformed();
                 continue;
             }
@@ -534,7 +522,7 @@ bool Importer::ReadApt(const std::string& path) {
                 Tokens(line, 27, &t);
                 RunwayIn r;
                 double surface = 0;
-                if (t.size() < 26 || !ParseNumber(t[1], &r.widthM) || !ParseNumber(t[2], &surface) ||
+                if (t.size() < 26 || !ParseDouble(t[1], &r.widthM) || !ParseDouble(t[2], &surface) ||
                     std::fabs(surface) > 1e6) {
                     malformed();
                     break;
@@ -546,7 +534,7 @@ bool Importer::ReadApt(const std::string& path) {
                     RunwayEnd& end = r.ends[e];
                     end.designator = std::string(t[base]);
                     ok = ok && ParseLatLon(t[base + 1], t[base + 2], &end.lat, &end.lon) &&
-                         ParseNumber(t[base + 3], &end.displacedM) && ParseNumber(t[base + 4], &end.overrunM);
+                         ParseDouble(t[base + 3], &end.displacedM) && ParseDouble(t[base + 4], &end.overrunM);
                 }
                 if (!ok) {
                     malformed();
@@ -559,7 +547,7 @@ bool Importer::ReadApt(const std::string& path) {
                 Tokens(line, 10, &t);
                 RunwayIn r;
                 r.water = true;
-                if (t.size() < 9 || !ParseNumber(t[1], &r.widthM) ||
+                if (t.size() < 9 || !ParseDouble(t[1], &r.widthM) ||
                     !ParseLatLon(t[4], t[5], &r.ends[0].lat, &r.ends[0].lon) ||
                     !ParseLatLon(t[7], t[8], &r.ends[1].lat, &r.ends[1].lon)) {
                     malformed();
@@ -574,8 +562,8 @@ bool Importer::ReadApt(const std::string& path) {
                 // The older runway row: centre, true heading, length and width in feet.
                 Tokens(line, 16, &t);
                 double lat = 0, lon = 0, heading = 0, lengthFt = 0, widthFt = 0;
-                if (t.size() < 9 || !ParseLatLon(t[1], t[2], &lat, &lon) || !ParseNumber(t[4], &heading) ||
-                    !ParseNumber(t[5], &lengthFt) || !ParseNumber(t[8], &widthFt)) {
+                if (t.size() < 9 || !ParseLatLon(t[1], t[2], &lat, &lon) || !ParseDouble(t[4], &heading) ||
+                    !ParseDouble(t[5], &lengthFt) || !ParseDouble(t[8], &widthFt)) {
                     malformed();
                     break;
                 }
@@ -613,7 +601,7 @@ bool Importer::ReadApt(const std::string& path) {
                 Tokens(line, modernSpot ? 7 : 5, &t);
                 SpotIn spot;
                 if (t.size() < 4 || !ParseLatLon(t[1], t[2], &spot.lat, &spot.lon) ||
-                    !ParseNumber(t[3], &spot.heading)) {
+                    !ParseDouble(t[3], &spot.heading)) {
                     malformed();
                     break;
                 }
@@ -644,10 +632,10 @@ bool Importer::ReadApt(const std::string& path) {
                 double value = 0;
                 if (t[1] == "icao_code")
                     current.icao = std::string(t[2]);
-                else if (t[1] == "datum_lat" && ParseNumber(t[2], &value) && std::fabs(value) <= 90) {
+                else if (t[1] == "datum_lat" && ParseDouble(t[2], &value) && std::fabs(value) <= 90) {
                     current.datumLat = value;
                     current.datumParts |= 1;
-                } else if (t[1] == "datum_lon" && ParseNumber(t[2], &value) && std::fabs(value) <= 180) {
+                } else if (t[1] == "datum_lon" && ParseDouble(t[2], &value) && std::fabs(value) <= 180) {
                     current.datumLon = value;
                     current.datumParts |= 2;
                 }

@@ -175,6 +175,8 @@ private:
     void AddReference(const std::string& ident, const std::string& region, int type, const Position& pos);
 };
 
+/// The whole text as a finite number; false for anything else (no partial reads).
+bool ParseDouble(std::string_view text, double* value);
 /// Decimal degrees text to millionths of a degree, rounded half away from zero from the digits
 /// themselves (no binary rounding on the way). False for anything that is not a number.
 bool ParseMicroDegrees(std::string_view text, int64_t* value);

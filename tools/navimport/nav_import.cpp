@@ -32,18 +32,6 @@ double DistanceNm(const Position& a, const Position& b) {
     return Geo::Distance(Degrees(a.lat), Degrees(a.lon), Degrees(b.lat), Degrees(b.lon), Geo::kEarthRadiusNm);
 }
 
-bool ParseDouble(std::string_view text, double* value) {
-    if (text.empty() || text.size() > 40) return false;
-    char buffer[48];
-    text.copy(buffer, text.size());
-    buffer[text.size()] = '\0';
-    char* end = nullptr;
-    double v = std::strtod(buffer, &end);
-    if (end != buffer + text.size() || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
 bool ParseInt(std::string_view text, int* value) {
     double v = 0.0;
     if (!ParseDouble(text, &v) || std::fabs(v) > 1e9) return false;
@@ -104,6 +92,18 @@ std::string PointKey(const std::string& ident, const Position& pos) {
 }
 
 }  // namespace
+
+bool ParseDouble(std::string_view text, double* value) {
+    if (text.empty() || text.size() > 40) return false;
+    char buffer[48];
+    text.copy(buffer, text.size());
+    buffer[text.size()] = '\0';
+    char* end = nullptr;
+    double v = std::strtod(buffer, &end);
+    if (end != buffer + text.size() || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
 
 bool ParseMicroDegrees(std::string_view text, int64_t* value) {
     if (text.empty() || text.size() > 32) return false;

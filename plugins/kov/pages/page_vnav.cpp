@@ -68,6 +68,7 @@ void PageVNAV::Render(int32_t page) {
     switch (pageNumber) {
         case kPageClimb: RenderClimb(block, vnav); break;
         case kPageCruise: RenderCruise(block, vnav); break;
+        case kPageDescent:
         default: RenderDescent(vnav); break;
     }
 }

@@ -123,5 +123,6 @@ TEST(MavrelWithoutHost, StartsStepsAndUnloadsWithNoSystem) {
     onDraw(nullptr);
     for (int i = 0; i < 3; ++i) onStep(0.01f);
     onUnload();
-    dlclose(library);
+    // Not closed: with no host the plug-in logs through its own sink, which is never freed (lines
+    // may come from other threads while a process exits) and would show as a leak once unmapped.
 }
